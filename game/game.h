@@ -1,0 +1,86 @@
+// The rules of a game of Tombola on the record: boards, the draw, combinations, the
+// markings of the human and of Lidia and Massimo, and the turn verification that scores.
+// Every handler bears the name of the control and event that calls it.
+#pragma once
+
+#include <string>
+
+#include "game/services.h"
+#include "game/state.h"
+
+namespace brenvola {
+
+class Game {
+ public:
+  Game(GameState& s, RandomGenerator& rng, Clock& clock, Sounds& sounds, Timers& timers,
+       DataFiles& files);
+
+  GameState& state() { return s_; }
+  const GameState& state() const { return s_; }
+
+  // An integer 1..n from the generator and the time of day.
+  int RandomChoice(int n);
+
+  // Boards: once per run, Lidia's, Massimo's, then the human's; resets bag and big board.
+  void cmdCreaCartelle_Click();
+  void GenerateBoard(Board& board);
+
+  // The draw.
+  void TmrSacchetto_Timer();
+  void cmdEStrai_Click();
+  void DrawNumber();
+  void LocateDrawnNumber();
+
+  // Combination detection for the current target on player k's board.
+  void CheckTarget(int k);
+  void CheckLines(int k, int t);
+  void CheckCards(int k);
+  void CheckFullBoard(int k);
+
+  // The human's click on cell index (1..81) of its board.
+  void lblG_Click(int index);
+  // True while a click on that cell would be a marking.
+  bool MarkingOwed(int index) const;
+
+  // Lidia and Massimo mark.
+  void TimerLidia_Timer();
+  void TimerMassimo_Timer();
+
+  // Closes a turn: scores the target, raises it, saves the standings, ends or goes on.
+  void VerifyTurn();
+
+  Board& BoardOf(int k);
+  Sounds& sounds() { return sounds_; }
+  Timers& timers() { return timers_; }
+  DataFiles& files() { return files_; }
+
+ private:
+  void ComputerMarks(int k, TimerId timer);
+  void CloseMarkingWindow();
+  void ShowEndOfGame();
+  void HighlightFlagged(Board& b);
+
+  GameState& s_;
+  RandomGenerator& rng_;
+  Clock& clock_;
+  Sounds& sounds_;
+  Timers& timers_;
+  DataFiles& files_;
+};
+
+// Sound elements the rules play.
+namespace sound {
+inline constexpr int kClick = 0;
+inline constexpr int kShuffleFirst = 91;       // 91, 92, 93
+inline constexpr int kLidiaRemarkFirst = 94;   // 94..99, Granpieno 100
+inline constexpr int kLidiaGranpieno = 100;
+inline constexpr int kMassimoRemarkFirst = 101;  // 101..106, Granpieno 107
+inline constexpr int kMassimoGranpieno = 107;
+inline constexpr int kCombination = 108;
+inline constexpr int kEndOfGame = 109;
+inline constexpr int kMusicFirst = 110;        // 110..116
+inline constexpr int kLidiaStays = 117;        // the "No" at the exit question
+inline constexpr int kMassimoGoodbye = 118;    // the "Sì"
+}  // namespace sound
+
+}  // namespace brenvola
