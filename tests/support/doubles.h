@@ -25,6 +25,7 @@ class ScriptedGenerator final : public RandomGenerator {
   }
   void Seed(unsigned long long) override {}
   void Push(float v) { values_.push_back(v); }
+  void Set(std::deque<float> values) { values_ = std::move(values); }
 
  private:
   std::deque<float> values_;
