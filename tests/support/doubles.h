@@ -54,19 +54,33 @@ class MemoryDataFiles final : public DataFiles {
   void LoadStandings(GameState&) override {}
   void SaveStandings(const GameState& s) override {
     ++standingsSaves;
+    saves.push_back("Classifica");
     savedPoints = {s.lblClassPunti2(1), s.lblClassPunti2(2), s.lblClassPunti2(3)};
   }
   void LoadPrizeTable(GameState&) override {}
-  void SavePrizeTable(const GameState&) override { ++prizeSaves; }
+  void SavePrizeTable(const GameState&) override {
+    ++prizeSaves;
+    saves.push_back("Montepremi");
+  }
   void LoadGameNumber(GameState&) override {}
-  void SaveGameNumber(const GameState&) override { ++gameNumberSaves; }
+  void SaveGameNumber(const GameState&) override {
+    ++gameNumberSaves;
+    saves.push_back("Gioco");
+  }
   void LoadOptions(GameState&) override {}
-  void SaveOptions(const GameState&) override { ++optionSaves; }
-  void SaveName(const GameState&) override { ++nameSaves; }
+  void SaveOptions(const GameState&) override {
+    ++optionSaves;
+    saves.push_back("Opzioni");
+  }
+  void SaveName(const GameState&) override {
+    ++nameSaves;
+    saves.push_back("Nome");
+  }
   std::string LoadName(const std::string&) override { return name; }
 
   int standingsSaves = 0, prizeSaves = 0, gameNumberSaves = 0, optionSaves = 0, nameSaves = 0;
   std::vector<std::int32_t> savedPoints;
+  std::vector<std::string> saves;  // which file was written, in order
   std::string name;
 };
 

@@ -1,0 +1,53 @@
+// The menu of the top bar, the exit question with its farewell and dedication, and the
+// options panel: their handlers change the record; the window only mirrors it.
+#pragma once
+
+#include <functional>
+
+#include "flow/turns.h"
+#include "game/services.h"
+#include "game/state.h"
+
+namespace brenvola {
+
+class Menu {
+ public:
+  // The music is reached through two calls: start the next piece, and switch it off.
+  struct MusicSwitch {
+    std::function<void()> startNext;
+    std::function<void()> switchOff;
+  };
+
+  Menu(GameState& s, Turns& turns, Sounds& sounds, Timers& timers, DataFiles& files,
+       MusicSwitch music);
+
+  // Menu buttons 1 "Nuovo", 2 "Regole", 3 "Opzioni", 4 "Esci".
+  void lblPulsante_Click(int index);
+  // Exit question: 1 "Sì", 2 "No".
+  void lblESci_Click(int index);
+  // "Ok!" of the dedication panel: the program may end now (everything was saved at "Sì").
+  void cmdOk_Click();
+  bool finished() const { return finished_; }
+  // The system's close command: opens the exit question instead of dropping unsaved data.
+  void CloseRequested();
+
+  // Options 1 "Musiche:", 2 "Cartellone:", 3 "Colore sfondo:".
+  void lblOpzione_Click(int index);
+  void lblOpzione_MouseDown(int index);
+  void lblOpzione_MouseUp(int index);
+
+ private:
+  GameState& s_;
+  Turns& turns_;
+  Sounds& sounds_;
+  Timers& timers_;
+  DataFiles& files_;
+  MusicSwitch music_;
+  bool finished_ = false;
+};
+
+// The window colours of the options, by number 1..7 (0xRRGGBB).
+inline constexpr Rgb kBackgroundColours[8] = {0,        0xFEEACF, 0xDEF0D2, 0xFEEBE4,
+                                              0xEAF5F9, 0xE0E0E0, 0xF4E9F8, 0xFFFFFF};
+
+}  // namespace brenvola
