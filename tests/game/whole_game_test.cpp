@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "game/text.h"
 #include "tests/game/fixture.h"
 
 namespace brenvola {
@@ -72,7 +73,7 @@ class Referee {
         std::int32_t gain = 0;
         if (won && winners == 1) gain = before.prize;
         if (won && winners == 2) gain = static_cast<std::int32_t>(std::nearbyint(before.prize / 2.0));
-        ASSERT_EQ(s.lblClassPunti2(i), before.points[i] + gain) << "player " << i;
+        ASSERT_EQ(s.lblClassPunti2(i), SaturatingAdd(before.points[i], gain)) << "player " << i;
         const bool counts = won && winners < 3;
         ASSERT_EQ(s.lblClassTomb2(i), before.tombola[i] + (counts && before.row == 5));
         ASSERT_EQ(s.lblClassTombsa2(i), before.granpieno[i] + (counts && before.row == 6));
@@ -196,6 +197,38 @@ TEST(WholeGamesFairness, EachPlayerWinsGranpienoAboutEquallyOften) {
   double chi2 = 0;
   for (int i = 1; i <= 3; ++i) chi2 += std::pow(wins[i] - total / 3, 2) / (total / 3);
   EXPECT_LT(chi2, 13.8) << wins[1] << " " << wins[2] << " " << wins[3];  // p = 0.001, 2 df
+}
+
+}  // namespace
+}  // namespace brenvola
+
+namespace brenvola {
+namespace {
+
+TEST(WholeGamesSoak, TenThousandGamesInOneRunKeepEveryInvariant) {
+  Table t(777);
+  Referee ref(t);
+  std::mt19937 human(777);
+  t.timers.SetTickHandler([&](TimerId id) {
+    const Snapshot before = ref.Take();
+    t.turns.OnTick(id);
+    ref.Check(before);
+  });
+  t.game.cmdCreaCartelle_Click();
+  std::int64_t points = 0;
+  for (int game = 1; game <= 10000; ++game) {
+    PlayGame(t, ref, human);
+    ASSERT_FALSE(HasFatalFailure()) << "game " << game;
+    ASSERT_EQ(ref.targets().front(), 2) << "game " << game;
+    ASSERT_LE(ref.draws(), 90);
+  }
+  EXPECT_EQ(t.s.lblNumeroGioco, 10000);
+  for (int i = 1; i <= 3; ++i) points += t.s.lblClassPunti2(i);
+  EXPECT_GT(points, 0);
+  // Every game ended with Granpieno given or the bag run out; the wins add up.
+  const int granpieno = ref.granpienoWins[1] + ref.granpienoWins[2] + ref.granpienoWins[3];
+  EXPECT_EQ(granpieno, t.s.lblClassTombsa2(1) + t.s.lblClassTombsa2(2) + t.s.lblClassTombsa2(3));
+  EXPECT_GT(granpieno, 9000);
 }
 
 }  // namespace
