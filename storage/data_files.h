@@ -1,0 +1,53 @@
+// The five data files below the installation folder: the player's name, the options, the
+// prize table, the standings and the game counter, read and written byte for byte.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "game/services.h"
+
+namespace brenvola {
+
+inline constexpr std::array<std::string_view, 5> kDataFileNames = {
+    "Nome.txt", "Opzioni.txt", "Montepremi.txt", "Classifica.txt", "Gioco.txt"};
+
+// lblDir + "/Brenvola/Dati/" + file.
+std::string DataFilePath(const std::string& lblDir, std::string_view file);
+
+// The data files of the installation folder s.lblDir.
+//
+// Loading never fails: a missing file, a missing line or a value that does not fit its
+// place gives the first contents for just that value. When part of the standings is lost
+// but the other copy in the same file (ranked rows or by-player cells) is whole, the lost
+// part is rebuilt from it.
+//
+// Saving writes the whole file or nothing (through a temporary file that replaces the old
+// one only once complete), and a failed save is silent. A file that exists but could not
+// be read whole is first renamed to "<name>.bad" (or ".bad2", ".bad3" …) so that nothing
+// the player had is ever written over; if it cannot be moved aside, it is not written over.
+class DiskDataFiles final : public DataFiles {
+ public:
+  void LoadStandings(GameState& s) override;
+  void SaveStandings(const GameState& s) override;
+  void LoadPrizeTable(GameState& s) override;
+  void SavePrizeTable(const GameState& s) override;
+  void LoadGameNumber(GameState& s) override;
+  void SaveGameNumber(const GameState& s) override;
+  // Also sets the window background s.backColor from the stored colour number.
+  void LoadOptions(GameState& s) override;
+  void SaveOptions(const GameState& s) override;
+  // Writes the human's by-player name, lblClassNome2(2).
+  void SaveName(const GameState& s) override;
+  // The name in Nome.txt below lblDir, or "" when there is none to read.
+  std::string LoadName(const std::string& lblDir) override;
+};
+
+// Writes, below lblDir, the first contents of each data file that does not exist yet:
+// name "Giocatore", options "No", "Sì", "1" with the design colour, prizes 2, 6, 12, 30,
+// 60, 120, standings without points, game 0. Existing files are never touched. The Dati
+// folder must exist. Returns whether all five files exist afterwards.
+bool WriteMissingDataFiles(const std::string& lblDir);
+
+}  // namespace brenvola

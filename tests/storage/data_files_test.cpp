@@ -1,0 +1,425 @@
+// The five data files on disk: their exact bytes, values read back unchanged, and every
+// kind of missing, short or damaged file survived without losing what it held.
+#include "storage/data_files.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "game/standings.h"
+#include "game/state.h"
+#include "tests/storage/folders.h"
+
+namespace brenvola {
+namespace {
+
+using testing::DataFolder;
+using testing::Exists;
+using testing::TempRoot;
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+
+// Quoted lines with CR LF, spelled out byte by byte for the expectations.
+QByteArray Quoted(const std::vector<std::string>& values) {
+  QByteArray out;
+  for (const std::string& v : values) out += QByteArray("\"") + v.c_str() + "\"\r\n";
+  return out;
+}
+
+const QByteArray kFreshStandings = Quoted({"1", "Lidia", "0", "0", "0", "1", "Lidia", "0", "0", "0",          //
+                                           "2", "Giocatore", "0", "0", "0", "2", "Giocatore", "0", "0", "0",  //
+                                           "3", "Massimo", "0", "0", "0", "3", "Massimo", "0", "0", "0"});
+const QByteArray kFreshOptions = Quoted({"No", "S\xEC", "1"}) + "13626110\r\n";
+
+void ExpectSameStandings(const GameState& a, const GameState& b) {
+  EXPECT_EQ(a.lblClassN, b.lblClassN);
+  EXPECT_EQ(a.lblClassNome, b.lblClassNome);
+  EXPECT_EQ(a.lblClassPunti, b.lblClassPunti);
+  EXPECT_EQ(a.lblClassTombsa, b.lblClassTombsa);
+  EXPECT_EQ(a.lblClassTomb, b.lblClassTomb);
+  EXPECT_EQ(a.lblClassN2, b.lblClassN2);
+  EXPECT_EQ(a.lblClassNome2, b.lblClassNome2);
+  EXPECT_EQ(a.lblClassPunti2, b.lblClassPunti2);
+  EXPECT_EQ(a.lblClassTombsa2, b.lblClassTombsa2);
+  EXPECT_EQ(a.lblClassTomb2, b.lblClassTomb2);
+}
+
+// Standings in the middle of a long career: names with a comma and an accent, points on
+// both sides of zero and at the bounds, T+ and T told apart.
+GameState Career(const std::string& lblDir) {
+  GameState s;
+  s.lblDir = lblDir;
+  s.lblClassNome2(2) = "Rossi, Niccol\xC3\xB2";
+  const std::int32_t points[] = {0, kMin, -40, kMax};  // Lidia, the human, Massimo
+  for (int i = 1; i <= 3; ++i) {
+    s.lblClassPunti2(i) = points[i];
+    s.lblClassTombsa2(i) = 10 * i + 1;
+    s.lblClassTomb2(i) = 10 * i + 2;
+  }
+  SortStandings(s);
+  return s;
+}
+
+class DataFiles : public ::testing::Test {
+ protected:
+  TempRoot root;
+  DataFolder dir{root};
+  DiskDataFiles files;
+  GameState Fresh() const {
+    GameState s;
+    s.lblDir = dir.lblDir;
+    return s;
+  }
+};
+
+TEST_F(DataFiles, FirstContentsAreExactBytes) {
+  ASSERT_TRUE(WriteMissingDataFiles(dir.lblDir));
+  const std::pair<const char*, QByteArray> expected[] = {
+      {"Nome.txt", Quoted({"Giocatore"})},
+      {"Opzioni.txt", kFreshOptions},
+      {"Montepremi.txt", Quoted({"2", "6", "12", "30", "60", "120"})},
+      {"Classifica.txt", kFreshStandings},
+      {"Gioco.txt", Quoted({"0"})},
+  };
+  for (const auto& [name, bytes] : expected) EXPECT_EQ(dir.Bytes(name).toHex(' '), bytes.toHex(' ')) << name;
+  // The first ten lines are Lidia's block: ranked row 1, then player 1, T+ before T.
+  EXPECT_TRUE(dir.Bytes("Classifica.txt").startsWith(
+      "\"1\"\r\n\"Lidia\"\r\n\"0\"\r\n\"0\"\r\n\"0\"\r\n\"1\"\r\n\"Lidia\"\r\n\"0\"\r\n\"0\"\r\n\"0\"\r\n\"2\"\r\n"));
+}
+
+TEST_F(DataFiles, WritingFirstContentsNeverTouchesAnExistingFile) {
+  const QByteArray mine = Quoted({"Anna"});
+  dir.Write("Nome.txt", mine);
+  dir.Write("Gioco.txt", "garbage");
+  ASSERT_TRUE(WriteMissingDataFiles(dir.lblDir));
+  EXPECT_EQ(dir.Bytes("Nome.txt"), mine);
+  EXPECT_EQ(dir.Bytes("Gioco.txt"), "garbage");
+  EXPECT_EQ(dir.Bytes("Classifica.txt"), kFreshStandings);
+}
+
+TEST_F(DataFiles, EachFileHoldsItsCellsInOrder) {
+  GameState s = Career(dir.lblDir);
+  s.lblNumeroGioco = 12;
+  for (int k = 1; k <= 6; ++k) s.lblCombPunti(k) = 100 * k;
+  s.lblCombPunti(6) = kMax;
+  s.lblVoceOpzioni = {true, false, 4};
+  s.backColor = 0xEAF5F9;  // colour 4
+  files.SaveGameNumber(s);
+  files.SavePrizeTable(s);
+  files.SaveOptions(s);
+  files.SaveName(s);
+  files.SaveStandings(s);
+
+  EXPECT_EQ(dir.Bytes("Gioco.txt").toHex(' '), "22 31 32 22 0d 0a");
+  EXPECT_EQ(dir.Bytes("Montepremi.txt"), Quoted({"100", "200", "300", "400", "500", "2147483647"}));
+  EXPECT_EQ(dir.Bytes("Opzioni.txt"), Quoted({"S\xEC", "No", "4"}) + "16381418\r\n");
+  EXPECT_EQ(dir.Bytes("Nome.txt"), Quoted({"Rossi, Niccol\xF2"}));
+  EXPECT_EQ(dir.Bytes("Classifica.txt"),
+            Quoted({"1", "Massimo", "2147483647", "31", "32",                                  //
+                    "1", "Lidia", "-2147483648", "11", "12",                                   //
+                    "2", "Rossi, Niccol\xF2", "-40", "21", "22",                               //
+                    "2", "Rossi, Niccol\xF2", "-40", "21", "22",                               //
+                    "3", "Lidia", "-2147483648", "11", "12",                                   //
+                    "3", "Massimo", "2147483647", "31", "32"}));
+}
+
+TEST_F(DataFiles, EverythingSavedLoadsBackExactly) {
+  GameState saved = Career(dir.lblDir);
+  saved.lblNumeroGioco = kMax;
+  for (int k = 1; k <= 6; ++k) saved.lblCombPunti(k) = k % 2 ? kMin + k : kMax - k;
+  saved.lblVoceOpzioni = {true, true, 7};
+  saved.backColor = 0xFFFFFF;
+  files.SaveStandings(saved);
+  files.SavePrizeTable(saved);
+  files.SaveGameNumber(saved);
+  files.SaveOptions(saved);
+  files.SaveName(saved);
+
+  GameState loaded = Fresh();
+  files.LoadStandings(loaded);
+  files.LoadPrizeTable(loaded);
+  files.LoadGameNumber(loaded);
+  files.LoadOptions(loaded);
+  ExpectSameStandings(loaded, saved);
+  EXPECT_EQ(loaded.lblCombPunti, saved.lblCombPunti);
+  EXPECT_EQ(loaded.lblNumeroGioco, saved.lblNumeroGioco);
+  EXPECT_EQ(loaded.lblVoceOpzioni, saved.lblVoceOpzioni);
+  EXPECT_EQ(loaded.backColor, saved.backColor);
+  EXPECT_EQ(files.LoadName(dir.lblDir), saved.lblClassNome2(2));
+}
+
+TEST_F(DataFiles, NamesRoundTripWhole) {
+  const char* names[] = {"Rossi, Mario", "Niccol\xC3\xB2", "Zo\xC3\xAB", "  due spazi  ", "", "L'ultimo"};
+  for (const char* name : names) {
+    GameState s = Fresh();
+    s.lblClassNome2(2) = name;
+    files.SaveName(s);
+    EXPECT_EQ(files.LoadName(dir.lblDir), name);
+  }
+  EXPECT_EQ(dir.Bytes("Nome.txt"), Quoted({"L'ultimo"}));
+}
+
+TEST_F(DataFiles, ANameTheFormatCannotHoldIsWrittenSafely) {
+  GameState s = Fresh();
+  s.lblClassNome2(2) = "Mario \"Il Grande\"\r\n\xE6\x97\xA5";
+  s.lblClassNome(3) = s.lblClassNome2(2);
+  files.SaveName(s);
+  files.SaveStandings(s);
+  EXPECT_EQ(dir.Bytes("Nome.txt"), Quoted({"Mario 'Il Grande'  ?"}));
+  EXPECT_EQ(files.LoadName(dir.lblDir), "Mario 'Il Grande'  ?");
+  GameState back = Fresh();
+  files.LoadStandings(back);
+  EXPECT_EQ(back.lblClassNome(3), "Mario 'Il Grande'  ?");
+  EXPECT_EQ(back.lblClassNome2(2), "Mario 'Il Grande'  ?");
+  EXPECT_FALSE(Exists(dir.File("Classifica.txt.bad")));  // what we wrote reads back whole
+}
+
+TEST_F(DataFiles, AcceptsLfOnlyLineEnds) {
+  QByteArray standings = kFreshStandings;
+  standings.replace("\r\n", "\n");
+  standings.replace("\"Giocatore\"", "\"Anna\"");
+  dir.Write("Classifica.txt", standings);
+  dir.Write("Opzioni.txt", "\"S\xEC\"\n\"No\"\n\"5\"\n 14737632 \n");
+  GameState s = Fresh();
+  files.LoadStandings(s);
+  files.LoadOptions(s);
+  EXPECT_EQ(s.lblClassNome(2), "Anna");
+  EXPECT_EQ(s.lblClassNome2(2), "Anna");
+  EXPECT_EQ(s.lblVoceOpzioni, (OptionValues{true, false, 5}));
+  EXPECT_EQ(s.backColor, 0xE0E0E0u);
+  // A sound file in another line-end style is not damaged: saving over it keeps nothing aside.
+  files.SaveStandings(s);
+  EXPECT_FALSE(Exists(dir.File("Classifica.txt.bad")));
+  EXPECT_EQ(dir.Bytes("Classifica.txt"), QByteArray(kFreshStandings).replace("\"Giocatore\"", "\"Anna\""));
+}
+
+TEST_F(DataFiles, MissingFilesGiveFirstContents) {
+  GameState s = Fresh();
+  s.lblClassPunti2(1) = 99;
+  s.lblClassNome(1) = "Altro";
+  s.lblCombPunti(3) = 99;
+  s.lblNumeroGioco = 99;
+  s.lblVoceOpzioni = {true, false, 6};
+  s.backColor = 0x123456;
+  files.LoadStandings(s);
+  files.LoadPrizeTable(s);
+  files.LoadGameNumber(s);
+  files.LoadOptions(s);
+  const GameState first = Fresh();
+  ExpectSameStandings(s, first);
+  EXPECT_EQ(s.lblCombPunti, first.lblCombPunti);
+  EXPECT_EQ(s.lblNumeroGioco, 0);
+  EXPECT_EQ(s.lblVoceOpzioni, first.lblVoceOpzioni);
+  EXPECT_EQ(s.backColor, first.backColor);
+  EXPECT_EQ(files.LoadName(dir.lblDir), "");
+}
+
+TEST_F(DataFiles, ShortAndDamagedFilesKeepWhatIsGoodAndMendTheRest) {
+  struct Case {
+    const char* what;
+    const char* file;
+    QByteArray bytes;
+    std::function<void(const GameState&)> check;
+  };
+  const Case cases[] = {
+      {"prizes cut after three lines", "Montepremi.txt", Quoted({"5", "7", "9"}),
+       [](const GameState& s) {
+         const std::int32_t want[] = {5, 7, 9, 30, 60, 120};
+         for (int k = 1; k <= 6; ++k) EXPECT_EQ(s.lblCombPunti(k), want[k - 1]) << k;
+       }},
+      {"a prize that is no number", "Montepremi.txt", Quoted({"5", "sette", "9", "11", "13", "15"}),
+       [](const GameState& s) {
+         const std::int32_t want[] = {5, 6, 9, 11, 13, 15};
+         for (int k = 1; k <= 6; ++k) EXPECT_EQ(s.lblCombPunti(k), want[k - 1]) << k;
+       }},
+      {"a prize cut mid-line", "Montepremi.txt", "\"5\"\r\n\"7\"\r\n\"1", [](const GameState& s) {
+         EXPECT_EQ(s.lblCombPunti(2), 7);
+         EXPECT_EQ(s.lblCombPunti(3), 12);
+       }},
+      {"beyond 32 bits", "Montepremi.txt", Quoted({"99999999999", "-99999999999", "1", "2", "3", "4"}),
+       [](const GameState& s) {
+         EXPECT_EQ(s.lblCombPunti(1), kMax);
+         EXPECT_EQ(s.lblCombPunti(2), kMin);
+       }},
+      {"empty game counter", "Gioco.txt", "", [](const GameState& s) { EXPECT_EQ(s.lblNumeroGioco, 0); }},
+      {"binary game counter", "Gioco.txt", QByteArray("\x00\xFF\x13\x81", 4),
+       [](const GameState& s) { EXPECT_EQ(s.lblNumeroGioco, 0); }},
+      {"options of another kind", "Opzioni.txt", Quoted({"Forse", "No", "8"}) + "-1\r\n",
+       [](const GameState& s) {
+         EXPECT_EQ(s.lblVoceOpzioni, (OptionValues{false, false, 1}));
+         EXPECT_EQ(s.backColor, 0xFEEACFu);
+       }},
+      {"options without the colour", "Opzioni.txt", Quoted({"S\xEC", "S\xEC", "3"}),
+       [](const GameState& s) {
+         EXPECT_EQ(s.lblVoceOpzioni, (OptionValues{true, true, 3}));
+         EXPECT_EQ(s.backColor, 0xFEEACFu);
+       }},
+      {"standings cut inside the second block", "Classifica.txt",
+       Quoted({"1", "Lidia", "7", "1", "2", "1", "Lidia", "7", "1", "2", "2", "Anna", "3"}) + "\"0",
+       [](const GameState& s) {
+         EXPECT_EQ(s.lblClassNome(1), "Lidia");
+         EXPECT_EQ(s.lblClassPunti(1), 7);
+         EXPECT_EQ(s.lblClassTombsa2(1), 1);
+         EXPECT_EQ(s.lblClassTomb2(1), 2);
+         EXPECT_EQ(s.lblClassNome(2), "Anna");
+         EXPECT_EQ(s.lblClassPunti(2), 3);
+         EXPECT_EQ(s.lblClassTombsa(2), 0);
+         EXPECT_EQ(s.lblClassNome(3), "Massimo");
+         EXPECT_EQ(s.lblClassNome2(3), "Massimo");
+         EXPECT_EQ(s.lblClassPunti2(3), 0);
+       }},
+      {"standings that are not standings", "Classifica.txt", "PK\x03\x04 not a text file",
+       [](const GameState& s) { ExpectSameStandings(s, GameState()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write(c.file, c.bytes);
+    GameState s = Fresh();
+    files.LoadPrizeTable(s);
+    files.LoadGameNumber(s);
+    files.LoadOptions(s);
+    files.LoadStandings(s);
+    c.check(s);
+    QFile::remove(QString::fromStdString(dir.File(c.file)));
+  }
+}
+
+TEST_F(DataFiles, LostRankedRowsAreRebuiltFromThePlayersAndTheOtherWayRound) {
+  const std::vector<std::string> lines = {
+      "1", "Massimo", "50", "1", "2", "1", "Lidia",   "20", "3", "4",  //
+      "2", "Anna",    "30", "5", "6", "2", "Anna",    "30", "5", "6",  //
+      "3", "Lidia",   "20", "3", "4", "3", "Massimo", "50", "1", "2"};
+  GameState whole = Fresh();
+  dir.Write("Classifica.txt", Quoted(lines));
+  files.LoadStandings(whole);
+  EXPECT_EQ(whole.lblClassPunti2(3), 50);
+
+  // Line 13, the points of ranked row 2, and line 29, Massimo's own T+.
+  for (const auto& [line, junk] : {std::pair{13, "trenta"}, std::pair{29, "x"}}) {
+    SCOPED_TRACE(line);
+    std::vector<std::string> damaged = lines;
+    damaged[line - 1] = junk;
+    dir.Write("Classifica.txt", Quoted(damaged));
+    GameState s = Fresh();
+    files.LoadStandings(s);
+    ExpectSameStandings(s, whole);
+  }
+}
+
+TEST_F(DataFiles, ADamagedFileIsKeptAsideBeforeItIsSavedOver) {
+  struct Case {
+    const char* file;
+    QByteArray damaged;
+    void (DiskDataFiles::*save)(const GameState&);
+  };
+  const Case cases[] = {
+      {"Classifica.txt", kFreshStandings.left(100), &DiskDataFiles::SaveStandings},
+      {"Montepremi.txt", Quoted({"2", "6", "dodici", "30", "60", "120"}), &DiskDataFiles::SavePrizeTable},
+      {"Gioco.txt", Quoted({"12", "13"}), &DiskDataFiles::SaveGameNumber},  // a line too many
+      {"Opzioni.txt", Quoted({"No", "S\xEC", "1"}) + "verde\r\n", &DiskDataFiles::SaveOptions},
+      {"Nome.txt", "\"Anna", &DiskDataFiles::SaveName},
+  };
+  const GameState s = Fresh();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    dir.Write(c.file, c.damaged);
+    (files.*c.save)(s);
+    const std::string aside = dir.File(c.file) + ".bad";
+    EXPECT_EQ(testing::ReadBytes(aside), c.damaged);
+    const QByteArray fresh = dir.Bytes(c.file);
+    // The file now holds the new contents; saving again keeps nothing more aside.
+    (files.*c.save)(s);
+    EXPECT_EQ(dir.Bytes(c.file), fresh);
+    EXPECT_FALSE(Exists(aside + "2"));
+  }
+  // A second damaged file does not replace the first one kept aside.
+  dir.Write("Classifica.txt", "rotto");
+  files.SaveStandings(s);
+  EXPECT_EQ(testing::ReadBytes(dir.File("Classifica.txt.bad")), kFreshStandings.left(100));
+  EXPECT_EQ(testing::ReadBytes(dir.File("Classifica.txt.bad2")), "rotto");
+  EXPECT_EQ(dir.Bytes("Classifica.txt"), kFreshStandings);
+}
+
+TEST_F(DataFiles, AnEmptyFileIsSavedOverWithoutKeepingIt) {
+  dir.Write("Classifica.txt", "");
+  files.SaveStandings(Fresh());
+  EXPECT_EQ(dir.Bytes("Classifica.txt"), kFreshStandings);
+  EXPECT_FALSE(Exists(dir.File("Classifica.txt.bad")));
+}
+
+TEST_F(DataFiles, SavingWithoutADataFolderWritesNothingAnywhere) {
+  GameState s = Fresh();
+  s.lblDir = root.Prefix("vuoto");
+  files.SaveStandings(s);
+  files.SaveName(s);
+  EXPECT_TRUE(QDir(QString::fromStdString(s.lblDir)).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+TEST_F(DataFiles, AFailedSaveIsSilentAndLeavesTheOldFile) {
+  ASSERT_TRUE(WriteMissingDataFiles(dir.lblDir));
+  const std::string dati = dir.lblDir + "Brenvola/Dati";
+  testing::MakeReadOnly(dati);
+  const std::optional<std::string> done = testing::RunAsOrdinaryUser([&] {
+    GameState s = Career(dir.lblDir);
+    DiskDataFiles child;
+    child.SaveStandings(s);
+    child.SaveName(s);
+    child.SaveOptions(s);
+    return std::string("carried on");
+  });
+  testing::MakeWritable(dati);
+  EXPECT_EQ(done, "carried on");
+  EXPECT_EQ(dir.Bytes("Classifica.txt"), kFreshStandings);
+  EXPECT_EQ(dir.Bytes("Nome.txt"), Quoted({"Giocatore"}));
+  EXPECT_EQ(QDir(QString::fromStdString(dati)).entryList(QDir::Files | QDir::Hidden).size(), 5);
+}
+
+TEST_F(DataFiles, AnUnreadableFileIsMendedAndKeptAside) {
+  const QByteArray old = Quoted({"2", "6", "12", "30", "60", "777"});
+  dir.Write("Montepremi.txt", old);
+  chmod(dir.File("Montepremi.txt").c_str(), 0);
+  testing::OpenToEveryone(dir.lblDir + "Brenvola/Dati");
+  const std::optional<std::string> loaded = testing::RunAsOrdinaryUser([&] {
+    GameState s;
+    s.lblDir = dir.lblDir;
+    s.lblCombPunti(6) = 1;
+    DiskDataFiles child;
+    child.LoadPrizeTable(s);
+    child.SavePrizeTable(s);
+    return std::to_string(s.lblCombPunti(6));
+  });
+  chmod(dir.File("Montepremi.txt.bad").c_str(), 0644);
+  EXPECT_EQ(loaded, "120");  // the first contents
+  EXPECT_EQ(testing::ReadBytes(dir.File("Montepremi.txt.bad")), old);
+  EXPECT_EQ(dir.Bytes("Montepremi.txt"), Quoted({"2", "6", "12", "30", "60", "120"}));
+}
+
+TEST_F(DataFiles, StandingsSavedAtEveryTurnComeBackAtTheNextStart) {
+  // Saved at the end of a run: 120, 80, 50.
+  GameState run = Fresh();
+  run.lblClassNome2(2) = "Anna";
+  run.lblClassPunti2(1) = 50;
+  run.lblClassPunti2(2) = 120;
+  run.lblClassPunti2(3) = 80;
+  run.lblClassTomb2(3) = 4;
+  run.lblClassTombsa2(1) = 1;
+  SortStandings(run);
+  files.SaveStandings(run);
+  // The next start loads them and simplifies the scores.
+  GameState next = Fresh();
+  files.LoadStandings(next);
+  ExpectSameStandings(next, run);
+  SimplifyScores(next);
+  EXPECT_EQ(next.lblClassNome, run.lblClassNome);
+  const std::int32_t ranked[] = {70, 30, 0};
+  for (int p = 1; p <= 3; ++p) EXPECT_EQ(next.lblClassPunti(p), ranked[p - 1]) << p;
+  EXPECT_EQ(next.lblClassPunti2(1), 0);
+  EXPECT_EQ(next.lblClassPunti2(2), 70);
+  EXPECT_EQ(next.lblClassPunti2(3), 30);
+  EXPECT_EQ(next.lblClassTomb2(3), 4);
+  EXPECT_EQ(next.lblClassTombsa2(1), 1);
+}
+
+}  // namespace
+}  // namespace brenvola
