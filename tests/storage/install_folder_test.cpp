@@ -1,0 +1,230 @@
+// The installation probe on real folder trees, and the player's own folder set up beside
+// an installation whose data cannot be written.
+#include "storage/install_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "game/state.h"
+#include "storage/data_files.h"
+#include "tests/storage/folders.h"
+
+namespace brenvola {
+namespace {
+
+using testing::DataFolder;
+using testing::Exists;
+using testing::TempRoot;
+
+constexpr const char* kShared[] = {"Immagini", "Natale", "Numeri", "Rumori", "Commenti", "Musiche"};
+
+// An installation prefix with the marker and everything the game reads below it.
+std::string Installation(const TempRoot& root, const std::string& name) {
+  const DataFolder dir(root, name);
+  EXPECT_TRUE(WriteMissingDataFiles(dir.lblDir));
+  for (const char* folder : kShared) testing::MakeFolder(dir.lblDir, std::string("Brenvola/") + folder);
+  testing::WriteBytes(dir.lblDir + "Brenvola/Natale/07.jpg", "picture");
+  return dir.lblDir;
+}
+
+std::string LinkTarget(const std::string& path) {
+  return QFileInfo(QString::fromStdString(path)).symLinkTarget().toStdString();
+}
+
+std::string Clean(const std::string& path) {
+  return QDir::cleanPath(QString::fromStdString(path)).toStdString();
+}
+
+TEST(InstallFolder, TheLastCandidateWithTheMarkerWins) {
+  TempRoot root;
+  const std::string a = Installation(root, "a"), b = Installation(root, "b");
+  const std::string none = root.Prefix("senza");
+  const std::string lower = root.Prefix("minuscolo");
+  testing::MakeFolder(lower, "Brenvola/Dati");
+  testing::WriteBytes(lower + "Brenvola/Dati/nome.txt", "\"Anna\"\r\n");
+  const std::string folderCase = root.Prefix("cartella");
+  testing::MakeFolder(folderCase, "brenvola/Dati");
+  testing::WriteBytes(folderCase + "brenvola/Dati/Nome.txt", "\"Anna\"\r\n");
+  const std::string notAFile = root.Prefix("cartella-nome");
+  testing::MakeFolder(notAFile, "Brenvola/Dati/Nome.txt");
+  const std::string missing = a + "non-esiste/";
+
+  const struct {
+    std::vector<std::string> candidates;
+    std::string winner;
+  } cases[] = {
+      {{a, b}, b},
+      {{b, a}, a},
+      {{a, none}, a},
+      {{none, a, none}, a},
+      {{none, missing}, ""},
+      {{lower}, ""},      // nome.txt is not Nome.txt
+      {{a, lower}, a},
+      {{folderCase}, ""},  // brenvola is not Brenvola
+      {{notAFile}, ""},
+      {{}, ""},
+  };
+  for (const auto& c : cases) {
+    std::string list;
+    for (const std::string& x : c.candidates) list += x + " ";
+    EXPECT_EQ(FindInstallFolder(c.candidates), c.winner) << list;
+  }
+}
+
+TEST(InstallFolder, CandidatesAreThePrefixTheExecutableAndTheUsersDataFolder) {
+  const std::string exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/";
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const char* oldHome = std::getenv("HOME");
+  const std::string keptXdg = oldXdg ? oldXdg : "", keptHome = oldHome ? oldHome : "";
+  const struct {
+    const char* xdg;
+    const char* home;
+    std::string user;
+  } cases[] = {
+      {"/srv/dati", "/home/anna", "/srv/dati/"},
+      {"/srv/dati/", "/home/anna", "/srv/dati/"},
+      {nullptr, "/home/anna", "/home/anna/.local/share/"},
+      {"", "/home/anna", "/home/anna/.local/share/"},
+      {"relativa/dati", "/home/anna", "/home/anna/.local/share/"},  // not absolute: ignored
+  };
+  for (const auto& c : cases) {
+    if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1); else unsetenv("XDG_DATA_HOME");
+    setenv("HOME", c.home, 1);
+    const std::vector<std::string> candidates = InstallFolderCandidates();
+    ASSERT_EQ(candidates.size(), 3u);
+    EXPECT_TRUE(candidates[0].starts_with("/") && candidates[0].ends_with("/share/")) << candidates[0];
+    EXPECT_EQ(candidates[1], exe);
+    EXPECT_EQ(candidates[2], c.user);
+    EXPECT_EQ(UserDataFolder(), c.user);
+  }
+  if (oldXdg) setenv("XDG_DATA_HOME", keptXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+  if (oldHome) setenv("HOME", keptHome.c_str(), 1); else unsetenv("HOME");
+}
+
+TEST(InstallFolder, AWritableWinnerIsUsedAndTheUserFolderLeftAlone) {
+  TempRoot root;
+  const std::string installed = Installation(root, "installato");
+  const std::string user = root.Prefix("utente");
+  EXPECT_EQ(ChooseInstallFolder({installed, user}, user), installed);
+  EXPECT_FALSE(Exists(user + "Brenvola"));
+}
+
+TEST(InstallFolder, AReadOnlyWinnerGetsTheUserFolderSetUpAndUsed) {
+  TempRoot root;
+  const std::string installed = Installation(root, "sistema");
+  const DataFolder system{root, "sistema"};
+  GameState career;
+  career.lblDir = installed;
+  career.lblClassNome2(2) = "Anna";
+  career.lblClassPunti2(2) = 345;
+  DiskDataFiles().SaveStandings(career);
+  DiskDataFiles().SaveName(career);
+  QFile::remove(QString::fromStdString(system.File("Gioco.txt")));  // this installation lacks one
+  std::map<std::string, QByteArray> before;
+  for (std::string_view name : kDataFileNames) before[std::string(name)] = system.Bytes(name);
+
+  const std::string user = root.Prefix("xdg");
+  testing::OpenToEveryone(user);
+  const std::string dati = installed + "Brenvola/Dati";
+  testing::MakeReadOnly(dati);
+  const std::vector<std::string> candidates = {installed, user};
+
+  // First start: set up and chosen. The save goes to the user folder.
+  const std::optional<std::string> first = testing::RunAsOrdinaryUser([&] {
+    const std::string lblDir = ChooseInstallFolder(candidates, user);
+    GameState s;
+    s.lblDir = lblDir;
+    DiskDataFiles files;
+    files.LoadStandings(s);
+    s.lblClassPunti2(2) += 5;
+    files.SaveStandings(s);
+    return lblDir;
+  });
+  // Next start: the user folder holds the marker itself and wins as the last candidate.
+  const std::optional<std::string> second =
+      testing::RunAsOrdinaryUser([&] { return ChooseInstallFolder(candidates, user); });
+  testing::MakeWritable(dati);
+
+  EXPECT_EQ(first, user);
+  EXPECT_EQ(second, user);
+  const DataFolder mine{root, "xdg"};
+  for (std::string_view name : {"Nome.txt", "Opzioni.txt", "Montepremi.txt"})
+    EXPECT_EQ(mine.Bytes(name), before[std::string(name)]) << name;
+  EXPECT_EQ(mine.Bytes("Gioco.txt"), "\"0\"\r\n");  // first contents for the one it lacked
+  GameState loaded;
+  loaded.lblDir = user;
+  DiskDataFiles().LoadStandings(loaded);
+  EXPECT_EQ(loaded.lblClassNome2(2), "Anna");
+  EXPECT_EQ(loaded.lblClassPunti2(2), 350);
+  for (const char* folder : kShared)
+    EXPECT_EQ(Clean(LinkTarget(user + "Brenvola/" + folder)), Clean(installed + "Brenvola/" + folder)) << folder;
+  EXPECT_EQ(testing::ReadBytes(user + "Brenvola/Natale/07.jpg"), "picture");
+  // Nothing was written to the installation.
+  for (std::string_view name : kDataFileNames) EXPECT_EQ(system.Bytes(name), before[std::string(name)]) << name;
+  EXPECT_EQ(QDir(QString::fromStdString(dati)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 4);
+}
+
+TEST(InstallFolder, NothingMatchedSetsUpTheUserFolderWithFirstContents) {
+  TempRoot root;
+  const std::string user = root.Prefix("xdg");
+  EXPECT_EQ(ChooseInstallFolder({root.Prefix("vuoto"), user}, user), user);
+  const DataFolder mine{root, "xdg"};
+  EXPECT_EQ(mine.Bytes("Nome.txt"), "\"Giocatore\"\r\n");
+  EXPECT_EQ(mine.Bytes("Gioco.txt"), "\"0\"\r\n");
+  EXPECT_EQ(mine.Bytes("Opzioni.txt"), "\"No\"\r\n\"S\xEC\"\r\n\"1\"\r\n13626110\r\n");
+  EXPECT_FALSE(Exists(user + "Brenvola/Natale"));
+}
+
+TEST(InstallFolder, AnUnfinishedSetUpKeepsWhatThePlayerAlreadyHas) {
+  TempRoot root;
+  const std::string installed = Installation(root, "sistema");
+  const std::string user = root.Prefix("xdg");
+  const DataFolder mine{root, "xdg"};
+  mine.Write("Classifica.txt", "\"gia' mia\"\r\n");  // no Nome.txt: no match yet
+  testing::OpenToEveryone(user);
+  testing::OpenToEveryone(user + "Brenvola");
+  testing::OpenToEveryone(user + "Brenvola/Dati");
+  testing::MakeReadOnly(installed + "Brenvola/Dati");
+  const std::optional<std::string> chosen =
+      testing::RunAsOrdinaryUser([&] { return ChooseInstallFolder({installed, user}, user); });
+  testing::MakeWritable(installed + "Brenvola/Dati");
+  EXPECT_EQ(chosen, user);
+  EXPECT_EQ(mine.Bytes("Classifica.txt"), "\"gia' mia\"\r\n");
+  EXPECT_EQ(mine.Bytes("Nome.txt"), "\"Giocatore\"\r\n");
+}
+
+TEST(InstallFolder, TheUserFolderGetsBackALinkItLost) {
+  TempRoot root;
+  const std::string installed = Installation(root, "sistema");
+  const std::string user = root.Prefix("xdg");
+  ASSERT_TRUE(DataFolder(root, "xdg").lblDir == user && WriteMissingDataFiles(user));
+  // Natale links to an installation that moved away; Musiche is a real folder of the player's.
+  QFile::link(QString::fromStdString(root.Prefix("spostato") + "Brenvola/Natale"),
+              QString::fromStdString(user + "Brenvola/Natale"));
+  testing::MakeFolder(user, "Brenvola/Musiche");
+  EXPECT_EQ(ChooseInstallFolder({installed, user}, user), user);
+  EXPECT_EQ(testing::ReadBytes(user + "Brenvola/Natale/07.jpg"), "picture");
+  EXPECT_EQ(Clean(LinkTarget(user + "Brenvola/Immagini")), Clean(installed + "Brenvola/Immagini"));
+  EXPECT_TRUE(QFileInfo(QString::fromStdString(user + "Brenvola/Musiche")).isDir());
+  EXPECT_FALSE(QFileInfo(QString::fromStdString(user + "Brenvola/Musiche")).isSymLink());
+}
+
+TEST(InstallFolder, WhenNothingCanBeWrittenTheGameStillReadsTheWinner) {
+  TempRoot root;
+  const std::string installed = Installation(root, "sistema");
+  const std::string user = root.Prefix("xdg");  // not opened to the ordinary user
+  testing::MakeReadOnly(user);
+  testing::MakeReadOnly(installed + "Brenvola/Dati");
+  const std::optional<std::string> chosen =
+      testing::RunAsOrdinaryUser([&] { return ChooseInstallFolder({installed, user}, user); });
+  testing::MakeWritable(installed + "Brenvola/Dati");
+  testing::MakeWritable(user);
+  EXPECT_EQ(chosen, installed);
+  EXPECT_FALSE(Exists(user + "Brenvola"));
+}
+
+}  // namespace
+}  // namespace brenvola
