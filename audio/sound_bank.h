@@ -1,0 +1,60 @@
+// The game's sound bank over SDL2_mixer: 119 elements, one mixer channel each, every element
+// bound to its file below the installation folder and read the first time it is played.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "game/services.h"
+
+namespace brenvola {
+
+// How the music steps back while a number is announced or a remark is spoken: down to
+// `level` within `attackMs`, held `holdMs` after the voice ends, back to full over `releaseMs`.
+struct Ducking {
+  float level = 0.35f;
+  int attackMs = 80;
+  int holdMs = 250;
+  int releaseMs = 700;
+};
+
+// The mixed output the bank asks of the audio device: mono 16-bit at this rate, the rate the
+// game's own sound files are made at (others are converted when they are read).
+inline constexpr int kOutputRate = 22050;
+inline constexpr int kOutputChannels = 1;
+
+// The real bank. It opens the audio device when constructed and closes it when destroyed;
+// one bank at a time per process (SDL_mixer is a single global mixer). Without a device,
+// every call still returns at once and nothing sounds. All calls come from one thread (the
+// user-interface thread); files are read on a loader thread of the bank, so PlaySound never
+// waits for a file: a sound starts as soon as its file has been read.
+class SoundBank final : public Sounds {
+ public:
+  explicit SoundBank(Ducking ducking = {});
+  ~SoundBank() override;
+  SoundBank(const SoundBank&) = delete;
+  SoundBank& operator=(const SoundBank&) = delete;
+
+  // Binds every element, in index order, to lblDir + SoundFile(n). Nothing is read yet;
+  // binding again forgets what was read before.
+  void Bind(const std::string& lblDir);
+
+  // Plays element n from its start, restarting it if it still sounds. Returns at once.
+  // A missing, unreadable or non-WAV file, no device, an index outside 0..118: silence.
+  void PlaySound(int n) override;
+  // Silences element n (also a play still waiting for its file).
+  void StopSound(int n) override;
+
+  // True when the audio device opened.
+  bool IsOpen() const;
+  // True while element n sounds.
+  bool Sounding(int n) const;
+  // Waits until every file asked for so far has been read (or found unusable).
+  void WaitForLoads() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace brenvola

@@ -1,0 +1,283 @@
+// The real sound bank under SDL's disk audio driver: what PlaySound and StopSound do to the
+// mixed output, sample by sample, and how the bank behaves with bad files or no device.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <thread>
+
+#include <unistd.h>
+
+#include "audio/sound_bank.h"
+#include "audio/sound_files.h"
+#include "wav_tools.h"
+
+namespace brenvola {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Samples;
+constexpr int kRate = kOutputRate;
+
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+std::size_t Frames(double seconds) { return static_cast<std::size_t>(seconds * kRate); }
+
+// A fresh installation folder and a bank whose output goes to a raw file in it.
+class DiskBank : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& ch : name) if (ch == '/') ch = '_';
+    root_ = fs::temp_directory_path() / ("brenvola-audio-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove_all(root_);
+    for (const char* sub : {"Rumori", "Numeri", "Commenti", "Musiche"}) fs::create_directories(root_ / "Brenvola" / sub);
+    out_ = (root_ / "output.raw").string();
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", out_.c_str(), 1);
+  }
+  void TearDown() override {
+    bank_.reset();
+    fs::remove_all(root_);
+  }
+  std::string File(int n) const { return root_.string() + SoundFile(n); }
+  void Put(int n, const Samples& s) const { test::WriteWav(File(n), s, kRate); }
+  SoundBank& Open() {
+    bank_ = std::make_unique<SoundBank>();
+    EXPECT_TRUE(bank_->IsOpen()) << "the disk audio driver did not open";
+    bank_->Bind(root_.string() + "/");
+    return *bank_;
+  }
+  // Closes the bank (which flushes the driver's file) and returns everything it wrote.
+  Samples Close() {
+    bank_.reset();
+    return test::ReadRaw(out_);
+  }
+
+  fs::path root_;
+  std::string out_;
+  std::unique_ptr<SoundBank> bank_;
+};
+
+TEST_F(DiskBank, PlayPutsTheToneIntoTheOutput) {
+  const Samples tone = test::Tone(660, 0.4, 8000, kRate);
+  Put(kClickSound, tone);
+  SoundBank& bank = Open();
+  bank.PlaySound(kClickSound);
+  bank.WaitForLoads();
+  EXPECT_TRUE(bank.Sounding(kClickSound));
+  Sleep(700);
+  EXPECT_FALSE(bank.Sounding(kClickSound)) << "a 0.4 s tone still sounds after 0.7 s";
+  const Samples out = Close();
+
+  // The whole tone, verbatim and once, and nothing else.
+  const auto at = test::FindAll(out, tone);
+  ASSERT_EQ(at.size(), 1u);
+  EXPECT_EQ(test::NonZero(out), test::NonZero(tone));
+}
+
+TEST_F(DiskBank, SecondPlayRestartsFromTheStart) {
+  // 0.3 s low then 0.5 s high: the low opening marks each start.
+  const Samples opening = test::Tone(500, 0.3, 8000, kRate);
+  const Samples tone = test::Join(opening, test::Tone(1200, 0.5, 8000, kRate));
+  Put(5, tone);
+  SoundBank& bank = Open();
+  bank.PlaySound(5);
+  bank.WaitForLoads();
+  Sleep(500);  // well into the high part
+  bank.PlaySound(5);
+  Sleep(1100);
+  const Samples out = Close();
+
+  const auto starts = test::FindAll(out, opening);
+  ASSERT_EQ(starts.size(), 2u) << "two plays, two openings";
+  const std::size_t gap = starts[1] - starts[0];
+  EXPECT_GT(gap, Frames(0.3)) << "the second play came while the high part sounded";
+  EXPECT_LT(gap, tone.size()) << "the second play started before the first would have ended";
+  // From the second start on, the tone alone and whole: the first play was cut, not mixed in.
+  EXPECT_EQ(test::FindAll(out, tone).size(), 1u);
+  EXPECT_EQ(test::FindAll(out, tone).front(), starts[1]);
+  EXPECT_EQ(test::NonZero(out), gap + tone.size());
+}
+
+TEST_F(DiskBank, StopLeavesTheOutputSilent) {
+  const Samples tone = test::Glide(400, 1200, 2.0, 8000, kRate);
+  Put(112, tone);
+  SoundBank& bank = Open();
+  bank.PlaySound(112);
+  bank.WaitForLoads();
+  Sleep(400);
+  EXPECT_TRUE(bank.Sounding(112));
+  bank.StopSound(112);
+  EXPECT_FALSE(bank.Sounding(112));
+  Sleep(500);
+  const Samples out = Close();
+
+  const auto start = test::FindAll(out, Samples(tone.begin(), tone.begin() + 200));
+  ASSERT_EQ(start.size(), 1u);
+  // What sounded is a leading stretch of the tone, a good deal shorter than the tone...
+  std::size_t played = 0;
+  while (start[0] + played < out.size() && played < tone.size() && out[start[0] + played] == tone[played]) ++played;
+  EXPECT_GT(played, Frames(0.2));
+  EXPECT_LT(played, Frames(1.0));
+  // ...and after it nothing at all, for the rest of the output.
+  const std::size_t end = start[0] + played;
+  EXPECT_EQ(test::NonZero(Samples(out.begin() + static_cast<std::ptrdiff_t>(end), out.end())), 0u);
+  EXPECT_GT(out.size() - end, Frames(0.3));
+}
+
+TEST_F(DiskBank, TwoElementsSoundTogether) {
+  constexpr double kLow = 551.25, kHigh = 1102.5;  // 40 and 20 samples a period
+  Put(7, test::Tone(kLow, 0.6, 6000, kRate));
+  Put(94, test::Tone(kHigh, 0.6, 6000, kRate));
+  SoundBank& bank = Open();
+  bank.PlaySound(7);
+  bank.PlaySound(94);
+  bank.WaitForLoads();
+  Sleep(900);
+  const Samples out = Close();
+
+  std::size_t both = 0;  // 10 ms windows in which both tones are at full strength
+  for (std::size_t w = 0; w + 220 <= out.size(); w += 220) {
+    const double low = test::Amplitude(out, w, 220, kLow, kRate);
+    const double high = test::Amplitude(out, w, 220, kHigh, kRate);
+    if (low > 5400 && high > 5400) ++both;
+  }
+  EXPECT_GT(both, 30u) << "both tones together for at least 0.3 s of their 0.6 s";
+}
+
+TEST_F(DiskBank, UnusableFilesStaySilentAndTheBankGoesOn) {
+  test::WriteText(File(1), "");                                   // empty
+  test::WriteText(File(2), "not a sound, just words\n");          // text
+  test::WriteText(File(3), "RIFF\x10\x00\x00\x00WAVEfmt ");       // header cut short
+  test::WriteText(File(4), std::string("OggS\0\x02", 6) + std::string(400, 'x'));  // another format
+  fs::create_directory(File(6));                                  // a folder in the file's place
+  Samples truncated = test::Tone(440, 0.5, 8000, kRate);          // data chunk longer than the file
+  Put(8, truncated);
+  fs::resize_file(File(8), 30);
+  const Samples good = test::Tone(660, 0.3, 8000, kRate);
+  Put(9, good);
+  // Element 5 and every other element have no file at all.
+  SoundBank& bank = Open();
+  for (int n = 0; n < kSoundCount; ++n)
+    if (n != 9) bank.PlaySound(n);
+  bank.WaitForLoads();
+  for (int n = 0; n < kSoundCount; ++n) EXPECT_FALSE(bank.Sounding(n)) << "element " << n;
+  for (int n = 0; n < kSoundCount; ++n)
+    if (n != 9) bank.PlaySound(n);  // asking again changes nothing
+  bank.PlaySound(-1);
+  bank.PlaySound(kSoundCount);
+  bank.StopSound(kSoundCount);
+  Sleep(200);
+  bank.PlaySound(9);  // a good element still plays afterwards
+  bank.WaitForLoads();
+  Sleep(500);
+  const Samples out = Close();
+
+  EXPECT_EQ(test::FindAll(out, good).size(), 1u);
+  EXPECT_EQ(test::NonZero(out), test::NonZero(good)) << "nothing but the good element sounded";
+}
+
+TEST_F(DiskBank, FileIsReadAtItsFirstPlayNotWhenBound) {
+  SoundBank& bank = Open();
+  // The file appears only after binding: had it been read at binding, it would stay silent.
+  const Samples tone = test::Tone(660, 0.3, 8000, kRate);
+  Put(108, tone);
+  bank.PlaySound(108);
+  bank.WaitForLoads();
+  Sleep(500);
+  const Samples out = Close();
+  EXPECT_EQ(test::FindAll(out, tone).size(), 1u);
+}
+
+TEST(SoundBankWithoutDriver, OpensNothingAndEveryCallReturns) {
+  ::setenv("SDL_AUDIODRIVER", "brenvola-no-such-driver", 1);
+  SoundBank bank;
+  EXPECT_FALSE(bank.IsOpen());
+  bank.Bind("/nonexistent/");
+  for (int n = -1; n <= kSoundCount; ++n) {
+    bank.PlaySound(n);
+    bank.PlaySound(n);
+    EXPECT_FALSE(bank.Sounding(n));
+    bank.StopSound(n);
+  }
+  bank.WaitForLoads();
+}
+
+// The music dips while a voice (a number or a remark) sounds and comes back after it; other
+// sounds leave it alone. The music never stops for it.
+struct DuckCase {
+  int element;
+  bool dips;
+  friend void PrintTo(const DuckCase& c, std::ostream* os) {
+    *os << "element " << c.element << (c.dips ? ", music dips" : ", music stays");
+  }
+};
+class DiskBankDucking : public DiskBank, public ::testing::WithParamInterface<DuckCase> {};
+
+TEST_P(DiskBankDucking, MusicDipsUnderVoicesOnly) {
+  constexpr double kMusicHz = 441, kVoiceHz = 1102.5;  // 50 and 20 samples a period
+  constexpr double kMusicAmp = 8000, kVoiceAmp = 6000;
+  const Ducking duck;  // the bank's own settings
+  const DuckCase c = GetParam();
+  Put(kFirstMusicSound, test::Tone(kMusicHz, 3.0, kMusicAmp, kRate));
+  Put(c.element, test::Tone(kVoiceHz, 0.7, kVoiceAmp, kRate));
+  SoundBank& bank = Open();
+  bank.PlaySound(kFirstMusicSound);
+  bank.WaitForLoads();
+  Sleep(800);
+  bank.PlaySound(c.element);
+  bank.WaitForLoads();
+  Sleep(2500);
+  const Samples out = Close();
+
+  // Strength of both tones in 100-sample windows (whole periods of each).
+  constexpr std::size_t kWin = 100;
+  std::vector<double> music, voice;
+  for (std::size_t w = 0; w + kWin <= out.size(); w += kWin) {
+    music.push_back(test::Amplitude(out, w, kWin, kMusicHz, kRate));
+    voice.push_back(test::Amplitude(out, w, kWin, kVoiceHz, kRate));
+  }
+  auto first = [](const std::vector<double>& a, double over) {
+    for (std::size_t i = 0; i < a.size(); ++i) if (a[i] > over) return i;
+    return a.size();
+  };
+  auto last = [](const std::vector<double>& a, double over) {
+    for (std::size_t i = a.size(); i-- > 0;) if (a[i] > over) return i;
+    return a.size();
+  };
+  const std::size_t m0 = first(music, 1000), m1 = last(music, 1000);
+  const std::size_t v0 = first(voice, kVoiceAmp / 2), v1 = last(voice, kVoiceAmp / 2);
+  ASSERT_LT(m1, music.size());
+  ASSERT_LT(v1, voice.size());
+  const auto ms = [](double t) { return static_cast<std::size_t>(t * kRate / 1000.0 / kWin); };
+
+  // The music plays its whole length without a break.
+  EXPECT_NEAR(static_cast<double>(m1 - m0 + 1) * kWin, 3.0 * kRate, 2.0 * kWin);
+  for (std::size_t i = m0; i <= m1; ++i) ASSERT_GT(music[i], 0.2 * kMusicAmp) << "window " << i;
+  // Full before the voice.
+  for (std::size_t i = m0 + 1; i + 1 < v0; ++i) EXPECT_NEAR(music[i], kMusicAmp, 0.03 * kMusicAmp) << i;
+  // Under the voice, once the dip has settled: down to the ducking level, or untouched.
+  const double under = c.dips ? duck.level * kMusicAmp : kMusicAmp;
+  for (std::size_t i = v0 + ms(duck.attackMs + 60); i < v1; ++i)
+    EXPECT_NEAR(music[i], under, 0.04 * kMusicAmp) << "window " << i;
+  // Full again once the voice, the hold and the return are over.
+  for (std::size_t i = v1 + ms(duck.holdMs + duck.releaseMs + 80); i < m1; ++i)
+    EXPECT_NEAR(music[i], kMusicAmp, 0.03 * kMusicAmp) << "window " << i;
+  ASSERT_GT(m1, v1 + ms(duck.holdMs + duck.releaseMs + 300)) << "the music outlasts the voice";
+}
+
+INSTANTIATE_TEST_SUITE_P(Voices, DiskBankDucking,
+                         ::testing::Values(DuckCase{7, true},     // a spoken number
+                                           DuckCase{100, true},   // a remark of Massimo
+                                           DuckCase{117, true},   // Lidia's answer at the exit
+                                           DuckCase{0, false},    // the click
+                                           DuckCase{108, false}),   // the combination sound
+                         [](const ::testing::TestParamInfo<DuckCase>& info) {
+                           return "Element" + std::to_string(info.param.element);
+                         });
+
+}  // namespace
+}  // namespace brenvola
