@@ -13,6 +13,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "audio/sound_files.h"
@@ -155,7 +156,14 @@ SoundBank::Impl::Impl(const Ducking& ducking) {
   ducker.holdFrames = std::max(0, ducking.holdMs) * rate / 1000;
   Mix_SetPostMix(PostMix, &ducker);
 
-  loader = std::thread([this] { Loader(); });
+  try {
+    loader = std::thread([this] { Loader(); });
+  } catch (const std::system_error&) {
+    // No thread for reading files: the game goes on without sound rather than stall on reads.
+    Mix_SetPostMix(nullptr, nullptr);
+    Mix_CloseAudio();
+    open = false;
+  }
 }
 
 SoundBank::Impl::~Impl() {
