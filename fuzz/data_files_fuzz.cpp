@@ -1,0 +1,106 @@
+// Fuzz target for the data-file readers: any bytes as any of the five files must load
+// without a crash into valid values; once the game has saved what it loaded (the writer
+// makes unstorable characters safe), saving and loading again changes nothing.
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "game/state.h"
+#include "storage/data_files.h"
+#include "storage/data_format.h"
+
+namespace {
+
+using namespace brenvola;
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "data-file fuzz: %s\n", what);
+  std::abort();
+}
+
+void Load(DiskDataFiles& f, int which, GameState& s) {
+  switch (which) {
+    case 0: s.lblClassNome2(2) = f.LoadName(s.lblDir); break;
+    case 1: f.LoadOptions(s); break;
+    case 2: f.LoadPrizeTable(s); break;
+    case 3: f.LoadStandings(s); break;
+    default: f.LoadGameNumber(s); break;
+  }
+}
+
+void Save(DiskDataFiles& f, int which, const GameState& s) {
+  switch (which) {
+    case 0: f.SaveName(s); break;
+    case 1: f.SaveOptions(s); break;
+    case 2: f.SavePrizeTable(s); break;
+    case 3: f.SaveStandings(s); break;
+    default: f.SaveGameNumber(s); break;
+  }
+}
+
+bool SameFileContents(int which, const GameState& a, const GameState& b) {
+  switch (which) {
+    case 0: return a.lblClassNome2(2) == b.lblClassNome2(2);
+    case 1: return a.lblVoceOpzioni == b.lblVoceOpzioni && a.backColor == b.backColor;
+    case 2: return a.lblCombPunti == b.lblCombPunti;
+    case 3:
+      return a.lblClassN == b.lblClassN && a.lblClassNome == b.lblClassNome &&
+             a.lblClassPunti == b.lblClassPunti && a.lblClassTombsa == b.lblClassTombsa &&
+             a.lblClassTomb == b.lblClassTomb && a.lblClassN2 == b.lblClassN2 &&
+             a.lblClassNome2 == b.lblClassNome2 && a.lblClassPunti2 == b.lblClassPunti2 &&
+             a.lblClassTombsa2 == b.lblClassTombsa2 && a.lblClassTomb2 == b.lblClassTomb2;
+    default: return a.lblNumeroGioco == b.lblNumeroGioco;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const int which = data[0] % 5;
+  const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<int>(size - 1));
+
+  // The decoder alone: whatever it reads, writing it again and reading back is stable.
+  const DataFileContents decoded = DecodeDataFile(bytes);
+  std::vector<DataLine> lines;
+  for (const auto& v : decoded.values)
+    if (v) lines.push_back({*v, true});
+  const DataFileContents again = DecodeDataFile(EncodeDataFile(lines));
+  if (again.values.size() != lines.size()) Fail("re-encoded file has a different line count");
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (!again.values[i] || *again.values[i] != StorableText(lines[i].text))
+      Fail("re-encoded value reads back differently");
+
+  // The real loaders on a real file.
+  static QTemporaryDir dir;
+  if (!dir.isValid()) Fail("no temporary folder");
+  const std::string lblDir = dir.path().toStdString() + "/";
+  QDir().mkpath(dir.path() + "/Brenvola/Dati");
+  const std::string path = DataFilePath(lblDir, kDataFileNames[which]);
+  for (const char* suffix : {".bad", ".bad2", ".bad3"}) std::remove((path + suffix).c_str());
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.constData(), bytes.size());
+  }
+  DiskDataFiles files;
+  GameState first;
+  first.lblDir = lblDir;
+  Load(files, which, first);
+  if (first.lblVoceOpzioni.coloreSfondo < 1 || first.lblVoceOpzioni.coloreSfondo > 7)
+    Fail("colour number outside 1..7 after loading");
+  if (first.backColor > 0xFFFFFF) Fail("window colour outside 24 bits");
+  Save(files, which, first);
+  GameState second;
+  second.lblDir = lblDir;
+  Load(files, which, second);
+  Save(files, which, second);
+  GameState third;
+  third.lblDir = lblDir;
+  Load(files, which, third);
+  if (!SameFileContents(which, second, third)) Fail("what was saved loads back differently");
+  return 0;
+}
