@@ -1,0 +1,115 @@
+// Brenvola: wires the real services to the game and starts with the splash.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <memory>
+
+#include "audio/music.h"
+#include "audio/sound_bank.h"
+#include "flow/qt_timers.h"
+#include "flow/startup.h"
+#include "flow/turns.h"
+#include "game/game.h"
+#include "game/random.h"
+#include "storage/data_files.h"
+#include "storage/install_folder.h"
+#include "ui/main_window.h"
+#include "ui/menu.h"
+#include "ui/splash_window.h"
+
+using namespace brenvola;
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Brenvola"));
+
+  const QSize size = QGuiApplication::primaryScreen()->size();
+  const ScreenPixels screen{size.width(), size.height()};
+
+  GameState s;
+  SplashState splashState;
+  SeededGenerator rng;
+  SystemClock clock;
+  QtTimers timers;
+  DiskDataFiles files;
+  SoundBank bank;
+  Game game(s, rng, clock, bank, timers, files);
+  Turns turns(game);
+  Music music(s, rng, clock, bank, timers);
+  Menu menu(s, turns, bank, timers, files,
+            Menu::MusicSwitch{[&] { music.cmdMusica_Click(); }, [&] { music.SwitchOff(); }});
+
+  std::unique_ptr<MainWindow> window;
+  std::unique_ptr<SplashWindow> splashWindow;
+
+  // The program ends only from the dedication's "Ok!" (or a close once everything is saved).
+  auto endIfFinished = [&] {
+    if (menu.finished()) QCoreApplication::quit();
+  };
+  MainWindow::Handlers handlers;
+  handlers.lblG_Click = [&](int i) { game.lblG_Click(i); };
+  handlers.lblPulsante_Click = [&](int i) { menu.lblPulsante_Click(i); };
+  handlers.lblESci_Click = [&](int i) { menu.lblESci_Click(i); };
+  handlers.lblOpzione_Click = [&](int i) { menu.lblOpzione_Click(i); };
+  handlers.lblOpzione_MouseDown = [&](int i) { menu.lblOpzione_MouseDown(i); };
+  handlers.lblOpzione_MouseUp = [&](int i) { menu.lblOpzione_MouseUp(i); };
+  handlers.cmdOk_Click = [&] {
+    menu.cmdOk_Click();
+    endIfFinished();
+  };
+  handlers.CloseRequested = [&] {
+    menu.CloseRequested();
+    endIfFinished();
+  };
+
+  MainWindowHooks mainHooks;
+  mainHooks.FindInstallFolder = [] { return FindInstallFolder(); };
+  mainHooks.PlacePanels = [&] { window->PlacePanels(); };
+  mainHooks.ScaleMainWindow = [&] { window->ScaleMainWindow(screen); };
+  mainHooks.BindSounds = [&](const std::string& lblDir) { bank.Bind(lblDir); };
+  mainHooks.cmdOrdineMusiche_Click = [&] { music.cmdOrdineMusiche_Click(); };
+  mainHooks.cmdMusica_Click = [&] { music.cmdMusica_Click(); };
+
+  Splash::Hooks splashHooks;
+  splashHooks.FindInstallFolder = [] { return FindInstallFolder(); };
+  splashHooks.ScaleSplash = [&] { splashWindow->ScaleSplash(screen); };
+  splashHooks.ShowMainWindow = [&] {
+    // The main window loads once, the first time it is shown.
+    if (!window) {
+      window = std::make_unique<MainWindow>(s, handlers);
+      frmBrenvola_Form_Load(game, rng, screen, mainHooks);
+    }
+    window->render(s);
+    window->show();
+    window->raise();
+    window->activateWindow();
+  };
+  splashHooks.UnloadSplash = [&] {
+    if (splashWindow) splashWindow->hide();
+  };
+  Splash splash(splashState, s, timers, rng, files, splashHooks);
+
+  // Every tick goes to the handler of its timer, then the window mirrors the record.
+  timers.SetTickHandler([&](TimerId id) {
+    if (!turns.OnTick(id)) {
+      if (id == TimerId::TmrMusiche) music.TmrMusiche_Timer();
+      if (id == TimerId::TmrScaricaSplash) splash.TmrScaricaSplash_Timer();
+    }
+    if (window) window->render(s);
+  });
+
+  SplashWindow::Handlers splashHandlers;
+  splashHandlers.TextChanged = [&](const std::string& text) { splashState.TxtNomeGiocatore = text; };
+  splashHandlers.TxtNomeGiocatore_KeyDown = [&](int key) { splash.TxtNomeGiocatore_KeyDown(key); };
+  splashWindow = std::make_unique<SplashWindow>(splashState, splashHandlers);
+  splash.Form_Load(screen);
+  splashWindow->render(splashState);
+  splashWindow->show();
+  splashWindow->activateWindow();
+
+  const int code = QApplication::exec();
+  // The windows go before the services they reach.
+  window.reset();
+  splashWindow.reset();
+  return code;
+}

@@ -1,0 +1,189 @@
+// The main window offscreen: colours read back at design coordinates, clicks on the boards,
+// the sizes of the boards, the stacking of overlapping elements and the close command.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "tests/ui/window_fixture.h"
+
+namespace brenvola::testing {
+namespace {
+
+constexpr QRgb kPinkPixel = 0xFF8080;
+constexpr QRgb kWhitePixel = 0xFFFFFF;
+
+// A point inside a cell, clear of its border and of its centred text.
+QPoint Inside(const QRect& r) { return {r.left() + 2, r.bottom() - 2}; }
+
+TEST(MainWindow, StandingsAndPrizeTableLieOnTheirPinkBackgrounds) {
+  WindowTable t;
+  const QImage img = t.Grab();
+  // Corners of the two pink boxes, clear of every cell drawn on them.
+  EXPECT_EQ(WindowTable::At(img, 700, 1020), 0xFFC0C0u);
+  EXPECT_EQ(WindowTable::At(img, 4650, 3600), 0xFFC0C0u);
+  EXPECT_EQ(WindowTable::At(img, 10680, 1020), 0xFFC0C0u);
+  // The window's own colour just outside them.
+  EXPECT_EQ(WindowTable::At(img, 4800, 3000), 0xFEEACFu);
+}
+
+TEST(MainWindow, OnlyTheCurrentPrizeRowIsPink) {
+  WindowTable t;
+  for (int current : {1, 4, 6}) {
+    t.s.combRow.Fill(StateColour::White);
+    t.s.combRow(current) = StateColour::Pink;
+    t.window->render(t.s);
+    const QImage img = t.Grab();
+    for (int k = 1; k <= 6; ++k)
+      for (const char* array : {"lblCombNome", "lblCombPunti", "lblPunti"}) {
+        const QPoint p = Inside(t.Geometry(ElementName(array, k)));
+        EXPECT_EQ(img.pixel(p) & 0xFFFFFF, k == current ? kPinkPixel : kWhitePixel)
+            << array << "(" << k << ") with row " << current << " current";
+      }
+  }
+}
+
+TEST(MainWindow, AClickOnTheDrawnNumberMarksTheHumansCellPink) {
+  WindowTable t;
+  const int index = t.RunToHumanMarking();
+  ASSERT_GT(index, 0) << "no draw ever landed on the human's board";
+  QWidget* cell = t.window->element(ElementName("lblG", index));
+  const QPoint p = Inside(cell->geometry());
+  EXPECT_EQ(t.Grab().pixel(p) & 0xFFFFFF, kWhitePixel);
+
+  QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(3, 3));
+
+  EXPECT_EQ(t.s.lblG(index).back, StateColour::Pink);
+  EXPECT_EQ(t.Grab().pixel(p) & 0xFFFFFF, kPinkPixel);
+}
+
+TEST(MainWindow, ComputerBoardsIgnoreClicks) {
+  WindowTable t;
+  const int index = t.RunToHumanMarking();
+  ASSERT_GT(index, 0);
+  const GameState before = t.s;
+  for (const char* board : {"lblL", "lblM"})
+    QTest::mouseClick(t.window->element(ElementName(board, index)), Qt::LeftButton, {},
+                      QPoint(3, 3));
+  EXPECT_EQ(t.s.lblL, before.lblL);
+  EXPECT_EQ(t.s.lblM, before.lblM);
+  EXPECT_EQ(t.s.lblG, before.lblG);
+  EXPECT_EQ(t.s.lblPresenza, before.lblPresenza);
+}
+
+TEST(MainWindow, CellTwoLiesBelowCellOneAndCellTenStartsTheSecondColumn) {
+  WindowTable t;
+  for (const char* board : {"lblG", "lblL", "lblM"}) {
+    const QRect c1 = t.Geometry(ElementName(board, 1));
+    const QRect c2 = t.Geometry(ElementName(board, 2));
+    const QRect c10 = t.Geometry(ElementName(board, 10));
+    EXPECT_EQ(c2.left(), c1.left()) << board;
+    EXPECT_GT(c2.top(), c1.bottom()) << board;
+    EXPECT_EQ(c10.top(), c1.top()) << board;
+    EXPECT_GT(c10.left(), c1.right()) << board;
+  }
+  // Read back from the screen too: the numbers of column 1 are 1..10, of column 2 11..20.
+  EXPECT_LE(t.s.lblG(1).number, 10);
+  EXPECT_GE(t.s.lblG(11).number, 11);
+  EXPECT_EQ(t.window->cell("lblG(1)")->text().toInt(), t.s.lblG(1).number);
+}
+
+TEST(MainWindow, TheHumansBoardIsDrawnLargerThanTheComputers) {
+  WindowTable t;
+  const QRect g = t.Geometry("lblG(1)");
+  const QRect l = t.Geometry("lblL(1)");
+  const QRect m = t.Geometry("lblM(1)");
+  EXPECT_EQ(g.size(), QSize(29, 29));
+  EXPECT_EQ(l.size(), QSize(22, 22));
+  EXPECT_EQ(m.size(), l.size());
+  // And on screen: the whole human board spans more pixels than Lidia's.
+  const QRect gAll = t.Geometry("lblG(1)").united(t.Geometry("lblG(81)"));
+  const QRect lAll = t.Geometry("lblL(1)").united(t.Geometry("lblL(81)"));
+  EXPECT_GT(gAll.width(), lAll.width());
+  EXPECT_GT(gAll.height(), lAll.height());
+  EXPECT_EQ(t.window->cell("lblG(1)")->font().pixelSize(), 21);
+  EXPECT_EQ(t.window->cell("lblL(1)")->font().pixelSize(), 16);
+}
+
+TEST(MainWindow, EmptyBoxesAndPlaceholdersReadAsDesigned) {
+  GameState fresh;
+  WindowTable t;
+  t.window->render(fresh);
+  int crosses = 0, empty = 0;
+  for (int i = 1; i <= 81; ++i) {
+    const QString text = t.window->cell(ElementName("lblG", i))->text();
+    crosses += text == "X";
+    empty += text.isEmpty();
+  }
+  EXPECT_EQ(crosses, 45);
+  EXPECT_EQ(empty, 36);
+}
+
+// Overlapping elements: the one listed first lies in front.
+TEST(MainWindow, StackingOfOverlappingElements) {
+  WindowTable t;
+  const std::pair<const char*, const char*> frontBehind[] = {
+      {"lblPulsante(1)", "ShpPulsanti(1)"}, {"imgTitolo", "lblTitolo"},
+      {"lblTitolo", "ShpTitolo"},           {"lblCommentoLidia", "ImgLidia"},
+      {"ShpVari(26)", "ImgLidia"},          {"ImgLidiaeMassimo", "ImgNatale"},
+      {"ShpVari(12)", "lblG(1)"},           {"lblG(1)", "ShpVari(16)"},
+      {"lblClassNome(1)", "ShpVari(28)"},   {"lblCombPunti(1)", "ShpVari(29)"},
+      {"FraEstratto", "lblG(1)"},           {"FraPubblicit\xC3\xA0", "FraEsci"},
+      {"FraEsci", "FraCartellone"},         {"FraCartellone", "FraOpzioni"},
+      {"FraOpzioni", "FraRegole"},          {"FraRegole", "FraEstratto"},
+      {"lblESci(1)", "ShpEsci(1)"},         {"ShpEsci(1)", "ImgEsci"},
+      {"lblEstratto", "ShpVari(23)"},       {"ShpVari(23)", "ShpVari(22)"},
+      {"lblN(1)", "ShpVari(21)"},           {"ShpVari(30)", "lblN(1)"},
+  };
+  for (auto [front, behind] : frontBehind) {
+    QWidget* f = t.window->element(front);
+    QWidget* b = t.window->element(behind);
+    ASSERT_TRUE(f && b) << front << " / " << behind;
+    ASSERT_EQ(f->parentWidget(), b->parentWidget()) << front << " / " << behind;
+    const auto siblings = f->parentWidget()->children();
+    EXPECT_GT(siblings.indexOf(f), siblings.indexOf(b)) << front << " over " << behind;
+  }
+}
+
+TEST(MainWindow, ThePanelsShowWhatTheRecordSays) {
+  WindowTable t;
+  const QImage before = t.Grab();
+  // The options panel covers the prize table exactly; its value cells show the options.
+  t.s.FraOpzioniVisible = true;
+  t.s.lblVoceOpzioni.coloreSfondo = 5;
+  t.s.lblVoceOpzioniOpaque(3) = true;
+  t.window->render(t.s);
+  EXPECT_EQ(t.Geometry("FraOpzioni"), t.Geometry("ShpVari(29)"));
+  EXPECT_EQ(t.window->cell("lblVoceOpzioni(3)")->text(), "5");
+  const QImage img = t.Grab();
+  // The value cell of the pressed option flashes yellow.
+  const QRect value = t.window->element("lblVoceOpzioni(3)")->geometry().translated(
+      t.Geometry("FraOpzioni").topLeft());
+  EXPECT_EQ(img.pixel(Inside(value)) & 0xFFFFFF, 0xFFFF00u);
+  EXPECT_NE(before.pixel(Inside(value)) & 0xFFFFFF, 0xFFFF00u);
+}
+
+TEST(MainWindow, TheWindowColourFollowsTheRecord) {
+  WindowTable t;
+  t.s.backColor = 0xDEF0D2;
+  t.window->render(t.s);
+  EXPECT_EQ(WindowTable::At(t.Grab(), 4800, 3000), 0xDEF0D2u);
+}
+
+TEST(MainWindow, TheCloseCommandAsksInsteadOfClosing) {
+  WindowTable t;
+  t.window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(t.window.get()));
+  EXPECT_FALSE(t.window->close());
+  EXPECT_TRUE(t.window->isVisible());
+  EXPECT_EQ(t.closeRequests, 1);
+}
+
+TEST(MainWindow, FramelessAtTheTopLeft) {
+  WindowTable t;
+  EXPECT_TRUE(t.window->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(t.window->pos(), QPoint(0, 0));
+  EXPECT_EQ(t.window->size(), QSize(1024, 768));
+}
+
+}  // namespace
+}  // namespace brenvola::testing

@@ -1,0 +1,180 @@
+// The splash: the saved name offered, Enter with the two refusals, the names the data files
+// cannot hold, "Giocatore" for an empty box, and the standings renamed at the hand-over.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "flow/startup.h"
+#include "game/virtual_time.h"
+#include "tests/support/doubles.h"
+#include "ui/splash_window.h"
+#include "ui/widgets.h"
+
+namespace brenvola::testing {
+namespace {
+
+struct SplashTable {
+  explicit SplashTable(std::string savedName = "Anna") {
+    files.name = std::move(savedName);
+    timers.SetTickHandler([this](TimerId id) {
+      if (id == TimerId::TmrScaricaSplash) splash.TmrScaricaSplash_Timer();
+    });
+  }
+  Splash::Hooks Hooks() {
+    Splash::Hooks h;
+    h.FindInstallFolder = [] { return std::string("/games/"); };
+    h.ScaleSplash = [this] { ++scalings; };
+    h.ShowMainWindow = [this] { ++shown; };
+    h.UnloadSplash = [this] { ++unloaded; };
+    h.SeedSource = [] { return 42ull; };
+    return h;
+  }
+  void Enter(const std::string& name) {
+    state.TxtNomeGiocatore = name;
+    splash.TxtNomeGiocatore_KeyDown(kKeyEnter);
+  }
+
+  SplashState state;
+  GameState main;
+  VirtualTimers timers;
+  ScriptedGenerator rng;
+  MemoryDataFiles files;
+  int scalings = 0, shown = 0, unloaded = 0;
+  Splash splash{state, main, timers, rng, files, Hooks()};
+};
+
+TEST(Splash, LoadsTheSavedNameFromTheFolderItFinds) {
+  for (auto [screen, scaled] : {std::pair{ScreenPixels{1024, 768}, 0},
+                                std::pair{ScreenPixels{1366, 768}, 0},
+                                std::pair{ScreenPixels{1920, 1080}, 1}}) {
+    SplashTable t("Anna");
+    t.splash.Form_Load(screen);
+    EXPECT_EQ(t.state.lblDir, "/games/");
+    EXPECT_EQ(t.state.TxtNomeGiocatore, "Anna");
+    EXPECT_EQ(t.state.lblSplash0, kSplashPrompt);
+    EXPECT_EQ(t.scalings, scaled) << screen.width << "x" << screen.height;
+    EXPECT_EQ(t.shown, 0);
+  }
+}
+
+TEST(Splash, EnterChecksTheName) {
+  const std::string quoted = "Anna \"la Rossa\"";
+  struct Case {
+    std::string typed;
+    std::string_view message;  // empty: accepted
+    std::string handedOver;
+  };
+  const Case cases[] = {
+      {"Lidia", kRefuseLidia, ""},
+      {"Massimo", kRefuseMassimo, ""},
+      {"lidia", "", "lidia"},
+      {"Massimo ", "", "Massimo "},
+      {" Lidia", "", " Lidia"},
+      {"", "", "Giocatore"},
+      {"Zo\xC3\xAB M\xC3\xBCller \xE2\x82\xAC", "", "Zo\xC3\xAB M\xC3\xBCller \xE2\x82\xAC"},
+      {quoted, kRefuseUnwritable, ""},
+      {"\xC5\x81ukasz", kRefuseUnwritable, ""},    // Ł is not in Windows-1252
+      {"Tab\tName", kRefuseUnwritable, ""},
+      {"\xF0\x9F\x8E\x84", kRefuseUnwritable, ""},  // a Christmas tree emoji
+  };
+  for (const Case& c : cases) {
+    SplashTable t;
+    t.splash.Form_Load({1024, 768});
+    t.Enter(c.typed);
+    if (c.message.empty()) {
+      EXPECT_EQ(t.shown, 1) << c.typed;
+      EXPECT_EQ(t.main.lblGiocatore, c.handedOver) << c.typed;
+      EXPECT_EQ(t.state.TxtNomeGiocatore, c.handedOver) << c.typed;
+      EXPECT_EQ(t.state.lblSplash0, kSplashPrompt) << c.typed;
+      EXPECT_TRUE(t.timers.Enabled(TimerId::TmrScaricaSplash));
+    } else {
+      EXPECT_EQ(t.shown, 0) << c.typed;
+      EXPECT_EQ(t.state.lblSplash0, c.message) << c.typed;
+      EXPECT_EQ(t.state.TxtNomeGiocatore, c.typed) << "the box keeps the refused text";
+      EXPECT_FALSE(t.timers.Enabled(TimerId::TmrScaricaSplash));
+    }
+  }
+}
+
+TEST(Splash, OnlyEnterActsAndACorrectedNameGoesThrough) {
+  SplashTable t;
+  t.splash.Form_Load({1024, 768});
+  t.state.TxtNomeGiocatore = "Lidia";
+  for (int key : {9, 27, 32, 65, 10}) t.splash.TxtNomeGiocatore_KeyDown(key);
+  EXPECT_EQ(t.state.lblSplash0, kSplashPrompt);
+  t.Enter("Lidia");
+  EXPECT_EQ(t.shown, 0);
+  t.Enter("Lidia B.");
+  EXPECT_EQ(t.shown, 1);
+  EXPECT_EQ(t.main.lblGiocatore, "Lidia B.");
+}
+
+TEST(Splash, TheStandingsRowTakesTheNewName250msAfterTheHandOver) {
+  SplashTable t;
+  // Saved standings: the human, once "Anna", ranked second.
+  const char* ranked[3] = {"Massimo", "Anna", "Lidia"};
+  for (int i = 1; i <= 3; ++i) t.main.lblClassNome(i) = ranked[i - 1];
+  t.main.lblClassNome2(kHuman) = "Anna";
+  t.splash.Form_Load({1024, 768});
+  t.Enter("Bruno");
+  t.timers.Advance(249);
+  EXPECT_EQ(t.main.lblClassNome(2), "Anna");
+  EXPECT_EQ(t.main.lblClassNome2(kHuman), "Anna");
+  EXPECT_EQ(t.unloaded, 0);
+  EXPECT_TRUE(t.state.loaded);
+  t.timers.Advance(1);
+  EXPECT_EQ(t.main.lblClassNome(1), "Massimo");
+  EXPECT_EQ(t.main.lblClassNome(2), "Bruno");
+  EXPECT_EQ(t.main.lblClassNome(3), "Lidia");
+  EXPECT_EQ(t.main.lblClassNome2(kHuman), "Bruno");
+  EXPECT_EQ(t.main.lblClassNome2(kLidia), "Lidia");
+  EXPECT_EQ(t.unloaded, 1);
+  EXPECT_FALSE(t.state.loaded);
+  EXPECT_FALSE(t.timers.Enabled(TimerId::TmrScaricaSplash));
+}
+
+// The same through the widgets: keys typed into the name box, the message line read back.
+TEST(SplashWindow, TypedNamesAndTheMessageLine) {
+  SplashTable t("Anna");
+  SplashWindow::Handlers h;
+  h.TextChanged = [&](const std::string& text) { t.state.TxtNomeGiocatore = text; };
+  h.TxtNomeGiocatore_KeyDown = [&](int key) { t.splash.TxtNomeGiocatore_KeyDown(key); };
+  SplashWindow window(t.state, h);
+  t.splash.Form_Load({1024, 768});
+  window.render(t.state);
+  NameBox* box = window.nameBox();
+  auto* message = dynamic_cast<TextCell*>(window.element("lblSplash(0)"));
+  ASSERT_TRUE(box && message);
+  EXPECT_EQ(box->text(), "Anna");
+  EXPECT_EQ(message->text(), QString::fromUtf8(kSplashPrompt.data(), kSplashPrompt.size()));
+
+  // The offered name is selected: typing replaces it.
+  QTest::keyClicks(box, "Massimo");
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(message->text(), "Digita un nome diverso da 'Massimo'!");
+  EXPECT_EQ(box->text(), "Massimo");
+  EXPECT_EQ(t.shown, 0);
+
+  box->clear();
+  QTest::keyClick(box, Qt::Key_Enter);  // the keypad's Enter counts as well
+  EXPECT_EQ(t.shown, 1);
+  EXPECT_EQ(box->text(), "Giocatore");
+  EXPECT_EQ(t.main.lblGiocatore, "Giocatore");
+}
+
+TEST(SplashWindow, ShowsItsElementsWithTheVersionLine) {
+  SplashState state;
+  SplashWindow window(state, {});
+  auto* version = dynamic_cast<TextCell*>(window.element("lblSplash(3)"));
+  ASSERT_NE(version, nullptr);
+  EXPECT_EQ(version->text(), " Vers. 1.0 - Novembre 2019");
+  EXPECT_EQ(version->fore(), kWhite);
+  EXPECT_EQ(window.element("lblSplash(1)")->font().pixelSize(), 19);
+  EXPECT_TRUE(window.element("lblSplash(1)")->font().bold());
+  // Without pictures the window's own blue shows.
+  const QImage img = window.grab().toImage();
+  EXPECT_EQ(img.pixel(10, 10) & 0xFFFFFF, 0x4E9CCBu);
+}
+
+}  // namespace
+}  // namespace brenvola::testing

@@ -1,0 +1,182 @@
+// The main window's loading: what it calls and in which order, what the record holds at
+// its end, and the rules text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "flow/startup.h"
+#include "game/virtual_time.h"
+#include "tests/support/doubles.h"
+
+namespace brenvola::testing {
+namespace {
+
+// Data files that log each call and what the record held at that moment.
+class LoggingFiles final : public DataFiles {
+ public:
+  explicit LoggingFiles(std::vector<std::string>& log) : log_(log) {}
+  void LoadStandings(GameState& s) override {
+    log_.push_back("LoadStandings");
+    const std::int32_t points[4] = {0, 50, 120, 80};  // Lidia 50, human 120, Massimo 80
+    for (int k = 1; k <= 3; ++k) s.lblClassPunti2(k) = points[k];
+    const char* ranked[4] = {"", "Anna", "Massimo", "Lidia"};
+    const std::int32_t rankedPoints[4] = {0, 120, 80, 50};
+    for (int i = 1; i <= 3; ++i) {
+      s.lblClassNome(i) = ranked[i];
+      s.lblClassPunti(i) = rankedPoints[i];
+    }
+    s.lblClassNome2(kHuman) = "Anna";
+  }
+  void LoadPrizeTable(GameState& s) override {
+    log_.push_back("LoadPrizeTable");
+    for (int k = 1; k <= 6; ++k) s.lblCombPunti(k) = kBasePrize[k];
+  }
+  void LoadGameNumber(GameState& s) override {
+    log_.push_back("LoadGameNumber prize1=" + std::to_string(s.lblCombPunti(1)));
+    s.lblNumeroGioco = 12;
+  }
+  void LoadOptions(GameState& s) override {
+    log_.push_back("LoadOptions points1=" + std::to_string(s.lblClassPunti(1)));
+    s.lblVoceOpzioni.musiche = music;
+    s.backColor = 0xE0E0E0;
+  }
+  void SaveStandings(const GameState&) override { log_.push_back("SaveStandings"); }
+  void SavePrizeTable(const GameState&) override { log_.push_back("SavePrizeTable"); }
+  void SaveGameNumber(const GameState&) override { log_.push_back("SaveGameNumber"); }
+  void SaveOptions(const GameState&) override { log_.push_back("SaveOptions"); }
+  void SaveName(const GameState&) override { log_.push_back("SaveName"); }
+  std::string LoadName(const std::string&) override { return "Anna"; }
+  bool music = false;
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+struct Loading {
+  explicit Loading(bool music) : files(log), game(s, rng, clock, sounds, timers, files) {
+    files.music = music;
+  }
+  void Run(ScreenPixels screen) {
+    MainWindowHooks h;
+    h.SeedSource = [this] {
+      log.push_back("seed");
+      return 5ull;
+    };
+    h.FindInstallFolder = [this] {
+      log.push_back("FindInstallFolder");
+      return std::string("/games/");
+    };
+    h.PlacePanels = [this] { log.push_back("PlacePanels"); };
+    h.ScaleMainWindow = [this] { log.push_back("ScaleMainWindow"); };
+    h.BindSounds = [this](const std::string& dir) {
+      log.push_back("BindSounds " + dir + (s.TxtCaratteristiche.empty() ? "" : " after rules"));
+    };
+    h.cmdOrdineMusiche_Click = [this] {
+      log.push_back(std::string("cmdOrdineMusiche_Click") +
+                    (s.lblG(1).number == kPlaceholder ? " before boards" : ""));
+    };
+    h.cmdMusica_Click = [this] {
+      log.push_back(std::string("cmdMusica_Click") +
+                    (s.lblG(1).number > 0 ? " after boards" : ""));
+    };
+    frmBrenvola_Form_Load(game, rng, screen, h);
+  }
+
+  std::vector<std::string> log;
+  GameState s;
+  SeededGenerator rng;
+  VirtualTimers timers;
+  VirtualClock clock{timers, 10, 10};
+  RecordingSounds sounds;
+  LoggingFiles files;
+  Game game;
+};
+
+TEST(MainWindowLoading, RunsItsStepsInOrder) {
+  struct Case {
+    ScreenPixels screen;
+    bool music;
+    std::vector<std::string> expected;
+  };
+  const std::vector<std::string> head = {
+      "seed",           "FindInstallFolder", "LoadStandings",
+      "LoadPrizeTable", "LoadGameNumber prize1=4", "LoadOptions points1=120",
+      "PlacePanels"};
+  auto with = [&](std::vector<std::string> tail) {
+    std::vector<std::string> all = head;
+    all.insert(all.end(), tail.begin(), tail.end());
+    return all;
+  };
+  const Case cases[] = {
+      {{1024, 768}, false,
+       with({"BindSounds /games/ after rules", "cmdOrdineMusiche_Click before boards"})},
+      {{1366, 768}, true,
+       with({"BindSounds /games/ after rules", "cmdOrdineMusiche_Click before boards",
+             "cmdMusica_Click after boards"})},
+      {{1280, 1024}, false,
+       with({"ScaleMainWindow", "BindSounds /games/ after rules",
+             "cmdOrdineMusiche_Click before boards"})},
+  };
+  for (const Case& c : cases) {
+    Loading l(c.music);
+    l.Run(c.screen);
+    EXPECT_EQ(l.log, c.expected) << c.screen.width << "x" << c.screen.height;
+  }
+}
+
+TEST(MainWindowLoading, LeavesTheRecordReadyForTheFirstGame) {
+  Loading l(false);
+  l.Run({1024, 768});
+  const GameState& s = l.s;
+  EXPECT_EQ(s.lblDir, "/games/");
+  // Loaded 2, 6, … and grown once at start-up.
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(s.lblCombPunti(k), 2 * kBasePrize[k]) << k;
+  // 120, 80, 50 simplified to 70, 30, 0, in both stores.
+  EXPECT_EQ(s.lblClassPunti(1), 70);
+  EXPECT_EQ(s.lblClassPunti(2), 30);
+  EXPECT_EQ(s.lblClassPunti(3), 0);
+  EXPECT_EQ(s.lblClassPunti2(kHuman), 70);
+  EXPECT_EQ(s.lblClassPunti2(kLidia), 0);
+  EXPECT_EQ(s.lblNumeroGioco, 12);
+  EXPECT_EQ(s.backColor, 0xE0E0E0u);
+  EXPECT_EQ(s.TxtCaratteristiche, RulesText());
+  // Boards made: 45 numbers a board, no placeholder left.
+  for (const Board* b : {&s.lblL, &s.lblG, &s.lblM}) {
+    int numbers = 0;
+    for (const BoardCell& c : *b) {
+      EXPECT_NE(c.number, kPlaceholder);
+      numbers += c.number > 0;
+    }
+    EXPECT_EQ(numbers, 45);
+  }
+  EXPECT_EQ(s.lblNumeriRimasti, 90);
+  EXPECT_EQ(s.lblNEstratti, 0);
+  EXPECT_EQ(s.lblEstratto, 0);
+  // The automatic start is armed for 8 seconds and nothing else runs yet.
+  EXPECT_TRUE(l.timers.Enabled(TimerId::TmrInizioAutomatico));
+  EXPECT_EQ(l.timers.NextDue(), 8000);
+  EXPECT_EQ(s.ImgLidia, "/games//Brenvola/Immagini/Lidia1.jpg");
+  EXPECT_TRUE(l.sounds.played.empty());
+}
+
+TEST(RulesText, FifteenPiecesJoinedWithNothingBetween) {
+  const std::string rules = RulesText();
+  std::size_t length = 0;
+  for (std::string_view piece : kRulesPieces) {
+    EXPECT_NE(rules.find(piece), std::string::npos);
+    length += piece.size();
+  }
+  EXPECT_EQ(rules.size(), length);
+  EXPECT_EQ(rules.rfind("Questo software (del Novembre 2019) \xC3\xA8 la versione", 0), 0u);
+  for (const char* seam : {"gioco da tavolo che inventai", "permette di ottenere le combinazioni",
+                           "riducendo della stessa quantit\xC3\xA0' di punti gli altri due",
+                           "(che viene per\xC3\xB2 dimezzato"})
+    EXPECT_NE(rules.find(seam), std::string::npos) << seam;
+  EXPECT_EQ(rules.find("  "), std::string::npos);
+  EXPECT_EQ(rules.find('\n'), std::string::npos);
+  EXPECT_EQ(rules.substr(rules.size() - 26), "gli altri due concorrenti.");
+}
+
+}  // namespace
+}  // namespace brenvola::testing

@@ -1,0 +1,70 @@
+// A main window on stand-in services: a seeded game in virtual time, recorded sounds,
+// in-memory files, and the window built and loaded as the program does it.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <memory>
+
+#include "flow/startup.h"
+#include "flow/turns.h"
+#include "game/game.h"
+#include "game/random.h"
+#include "game/virtual_time.h"
+#include "tests/support/doubles.h"
+#include "ui/main_window.h"
+
+namespace brenvola::testing {
+
+struct WindowTable {
+  explicit WindowTable(ScreenPixels screen = {1024, 768}, unsigned long long seed = 7)
+      : rng(seed), clock(timers, 17, 23), game(s, rng, clock, sounds, timers, files), turns(game) {
+    timers.SetTickHandler([this](TimerId id) {
+      turns.OnTick(id);
+      if (window) window->render(s);
+    });
+    MainWindow::Handlers h;
+    h.lblG_Click = [this](int i) { game.lblG_Click(i); };
+    h.CloseRequested = [this] { ++closeRequests; };
+    window = std::make_unique<MainWindow>(s, h);
+    MainWindowHooks hooks;
+    hooks.FindInstallFolder = [] { return std::string("/nowhere/"); };
+    hooks.PlacePanels = [this] { window->PlacePanels(); };
+    hooks.ScaleMainWindow = [this, screen] { window->ScaleMainWindow(screen); };
+    hooks.SeedSource = [seed] { return seed; };
+    frmBrenvola_Form_Load(game, rng, screen, hooks);
+    window->render(s);
+  }
+
+  // The whole window as drawn now.
+  QImage Grab() { return window->grab().toImage(); }
+  // The colour at a point given in design twips (a point of the unscaled window).
+  static QRgb At(const QImage& img, int xTwips, int yTwips) {
+    return img.pixel(xTwips / 15, yTwips / 15) & 0xFFFFFF;
+  }
+  QRect Geometry(const std::string& name) const { return window->element(name)->geometry(); }
+
+  // Runs the game until a drawn number lies on the human's board with its marking owed.
+  // Returns the index of its cell.
+  int RunToHumanMarking() {
+    for (int guard = 0; guard < 2000; ++guard) {
+      const int index = s.lblPresenza(kHuman).value;
+      if (index > 0 && game.MarkingOwed(index)) return index;
+      if (!timers.RunNext()) break;
+    }
+    return 0;
+  }
+
+  GameState s;
+  SeededGenerator rng;
+  VirtualTimers timers;
+  VirtualClock clock;
+  RecordingSounds sounds;
+  MemoryDataFiles files;
+  Game game;
+  Turns turns;
+  std::unique_ptr<MainWindow> window;
+  int closeRequests = 0;
+};
+
+}  // namespace brenvola::testing

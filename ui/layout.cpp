@@ -1,0 +1,540 @@
+// The element tables of the main window and of the start-up window, the places of the
+// panels and the scaling of both windows to the screen.
+#include "ui/layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brenvola {
+
+namespace {
+
+using K = ElementKind;
+
+// Stacking on the main window, back to front. The pink backgrounds of the standings and the
+// prize table lie behind everything; the coloured card stripes behind the board cells; the
+// photos and shapes behind the captions, cells and lines drawn over them. Panels lie in
+// front of every element of the window.
+enum Stack : int {
+  kBackmost = 0,    // ShpVari(28), ShpVari(29)
+  kStripe = 1,      // the coloured vertical cards
+  kUnder = 2,       // button and title shapes, photos, the drawn number's picture
+  kMiddle = 3,      // cells, captions, the idle picture, lblTitolo
+  kOver = 4,        // card and photo outlines, imgTitolo, menu captions, prize frames
+  kFront = 5,       // remarks over the photos, captions over the idle picture
+  kPanels = 10,     // FraEstratto 10 … FraPubblicità 15
+};
+
+constexpr Rgb kButtonBlue = 0xEAF5F9;
+constexpr Rgb kStandingsPink = 0xFFC0C0;
+constexpr Rgb kPanelBeige = 0xEACAB9;
+constexpr Rgb kCream = 0xFFFEE3;
+constexpr Rgb kLidiaGreen = 0x2DCA68;
+constexpr Rgb kMassimoBlue = 0x67BBFF;
+constexpr Rgb kGrey = 0xC0C0C0;
+constexpr Rgb kTeal = 0x00C0C0;
+constexpr Rgb kDedicationBlue = 0x4E9CCB;
+constexpr Rgb kCreditYellow = 0xFFFF80;
+
+constexpr const char* kPictures = "/Brenvola/Immagini/";
+
+std::string Picture(const char* file) { return std::string(kPictures) + file; }
+
+// A text cell: transparent, black, centred unless changed after.
+Element Text(std::string name, float l, float t, float w, float h, const char* font,
+             float size, bool bold, std::string text, int stack) {
+  Element e;
+  e.name = std::move(name);
+  e.kind = K::Text;
+  e.left = l, e.top = t, e.width = w, e.height = h;
+  e.font = font, e.fontSize = size, e.bold = bold;
+  e.text = std::move(text);
+  e.stack = stack;
+  return e;
+}
+Element Opaque(Element e, Rgb back = kWhite) {
+  e.opaque = true;
+  e.back = back;
+  return e;
+}
+Element Bordered(Element e) {
+  e.border = true;
+  return e;
+}
+Element Fore(Element e, Rgb fore) {
+  e.fore = fore;
+  return e;
+}
+Element Aligned(Element e, Align a) {
+  e.align = a;
+  return e;
+}
+Element Hidden(Element e) {
+  e.visible = false;
+  return e;
+}
+Element Shape(std::string name, ShapeKind shape, float l, float t, float w, float h,
+              bool filled, Rgb fill, int line, int stack) {
+  Element e;
+  e.name = std::move(name);
+  e.kind = K::Shape;
+  e.shape = shape;
+  e.left = l, e.top = t, e.width = w, e.height = h;
+  e.opaque = filled;
+  e.back = fill;
+  e.lineWidth = line;
+  e.stack = stack;
+  return e;
+}
+// A shape that draws only its one-pixel black line.
+Element Outline(std::string name, float l, float t, float w, float h, int stack) {
+  return Shape(std::move(name), ShapeKind::Rectangle, l, t, w, h, false, kWhite, 1, stack);
+}
+Element Image(std::string name, float l, float t, float w, float h, bool flatBorder,
+              std::string picture, int stack) {
+  Element e;
+  e.name = std::move(name);
+  e.kind = K::Picture;
+  e.left = l, e.top = t, e.width = w, e.height = h;
+  e.border = flatBorder;
+  e.picture = std::move(picture);
+  e.stack = stack;
+  return e;
+}
+Element Panel(std::string name, float w, float h, Rgb back, int stack) {
+  Element e;
+  e.name = std::move(name);
+  e.kind = K::Panel;
+  e.width = w, e.height = h;  // placed by the main window's initialisation
+  e.opaque = true;
+  e.back = back;
+  e.visible = false;
+  e.stack = stack;
+  return e;
+}
+
+// Adds a panel's children, given front first as in the panel's table.
+void AddPanelChildren(Layout& layout, const std::string& panel, std::vector<Element> rows) {
+  int stack = static_cast<int>(rows.size());
+  for (Element& e : rows) {
+    e.panel = panel;
+    e.stack = stack--;
+    layout.elements.push_back(std::move(e));
+  }
+}
+
+// Board cell i (1..81) lies in column (i-1) div 9 and row (i-1) mod 9; a gap 105 twips
+// wider than the pitch separates the cards.
+void AddBoard(Layout& layout, const char* array, float x0, float y0, float pitch, float cell,
+              float fontSize) {
+  for (int i = 1; i <= 81; ++i) {
+    const int c = (i - 1) / 9;
+    const int r = (i - 1) % 9;
+    const float left = x0 + pitch * c + 105 * (c / 3);
+    const float top = y0 + pitch * r + 105 * (r / 3);
+    layout.elements.push_back(
+        Opaque(Text(ElementName(array, i), left, top, cell, cell, kArial, fontSize, true, "",
+                    kMiddle)));
+  }
+}
+
+void AddMenuAndTitle(Layout& l) {
+  const float lefts[4] = {630, 1785, 12495, 13650};
+  const char* captions[4] = {"Nuovo", "Regole", "Opzioni", "Esci"};
+  for (int i = 1; i <= 4; ++i) {
+    l.elements.push_back(Text(ElementName("lblPulsante", i), lefts[i - 1], 315, 1065, 435,
+                              kTimes, 12, true, captions[i - 1], kOver));
+    l.elements.push_back(Shape(ElementName("ShpPulsanti", i), ShapeKind::RoundedRectangle,
+                               lefts[i - 1], 210, 1065, 540, true, kButtonBlue, 1, kUnder));
+  }
+  l.elements.push_back(Image("imgTitolo", 2940, 210, 9465, 540, true, Picture("Titolo.jpg"), kOver));
+  l.elements.push_back(
+      Fore(Text("lblTitolo", 3045, 265, 9255, 540, kTimes, 18, true, "Combinazione", kMiddle),
+           kWhite));
+  l.elements.push_back(Shape("ShpTitolo", ShapeKind::RoundedRectangle, 2940, 210, 9465, 540,
+                             true, kRed, 1, kUnder));
+}
+
+void AddLeftColumn(Layout& l) {
+  l.elements.push_back(
+      Text(ElementName("lblScritteVarie", 2), 840, 1155, 3690, 435, kTimes, 15.75f, true,
+           "Classifica", kMiddle));
+  const char* arrays[5] = {"lblClassN", "lblClassNome", "lblClassPunti", "lblClassTombsa",
+                           "lblClassTomb"};
+  const char* headings[5] = {"N.", "Nome", "Punti", "T+", "T"};
+  const float headLeft[5] = {840, 1260, 2625, 3615, 4095};
+  const float headWidth[5] = {330, 1275, 855, 435, 435};
+  for (int c = 0; c < 5; ++c)
+    l.elements.push_back(Text(ElementName(arrays[c], 0), headLeft[c], 1600, headWidth[c], 330,
+                              kTimes, 12, true, headings[c], kMiddle));
+  const float rowTop[3] = {1995, 2362, 2730};
+  const float rowLeft[5] = {840, 1230, 2670, 3600, 4095};
+  const float rowWidth[5] = {330, 1380, 855, 435, 435};
+  const char* names[3] = {"Lidia", "Giocatore", "Massimo"};
+  for (int i = 1; i <= 3; ++i)
+    for (int c = 0; c < 5; ++c) {
+      const std::string text = c == 0 ? std::to_string(i) : c == 1 ? names[i - 1] : "0";
+      l.elements.push_back(Bordered(Opaque(Text(ElementName(arrays[c], i), rowLeft[c],
+                                                rowTop[i - 1], rowWidth[c], 330, kTimes, 12,
+                                                true, text, kMiddle))));
+    }
+  l.elements.push_back(Text(ElementName("lblScritteVarie", 5), 735, 3255, 3900, 435, kTimes,
+                            11.25f, false, "Punteggi aggiornati ad ogni combinazione", kMiddle));
+  l.elements.push_back(Shape(ElementName("ShpVari", 28), ShapeKind::Rectangle, 630, 945, 4110,
+                             2745, true, kStandingsPink, 1, kBackmost));
+  l.elements.push_back(
+      Text("lblCommentoLidia", 840, 3945, 2430, 540, kTimes, 18, true, "", kFront));
+  l.elements.push_back(Outline(ElementName("ShpVari", 26), 630, 3780, 4110, 2745, kOver));
+  l.elements.push_back(Image("ImgLidia", 630, 3780, 4110, 2745, false, "", kUnder));
+  l.elements.push_back(Bordered(Opaque(Text(ElementName("lblScritteVarie", 0), 630, 6615, 4110,
+                                            435, kTimes, 18, true, "Lidia", kMiddle),
+                                       kLidiaGreen)));
+}
+
+void AddRightColumn(Layout& l) {
+  const float rowTop[7] = {0, 3195, 2790, 2385, 1980, 1560, 1155};
+  const char* names[7] = {"", "Ambo", "Terno", "Quaterna", "Cinquina", "Tombola", "Granpieno"};
+  for (int i = 1; i <= 6; ++i) {
+    const float t = rowTop[i];
+    l.elements.push_back(Bordered(Opaque(
+        Text(ElementName("lblCombNome", i), 10920, t, 1695, 330, kTimes, 12, true, names[i],
+             kMiddle))));
+    l.elements.push_back(Aligned(Opaque(Text(ElementName("lblCombPunti", i), 12705, t, 855, 330,
+                                             kTimes, 12, true, std::to_string(kBasePrize[i]),
+                                             kMiddle)),
+                                 Align::Right));
+    l.elements.push_back(Opaque(
+        Text(ElementName("lblPunti", i), 13545, t, 855, 330, kTimes, 12, true, "Punti", kMiddle)));
+    // One frame round the points cell and the "Punti" cell of the row.
+    l.elements.push_back(Bordered(
+        Text(ElementName("lblContorno", i), 12705, t, 1695, 330, kTimes, 12, true, "", kOver)));
+  }
+  l.elements.push_back(Shape(ElementName("ShpVari", 29), ShapeKind::Rectangle, 10605, 945, 4110,
+                             2745, true, kStandingsPink, 1, kBackmost));
+  l.elements.push_back(
+      Text("lblCommentoMassimo", 12075, 3945, 2430, 435, kTimes, 18, true, "", kFront));
+  l.elements.push_back(Outline(ElementName("ShpVari", 27), 10605, 3780, 4110, 2745, kOver));
+  l.elements.push_back(Image("ImgMassimo", 10605, 3780, 4110, 2745, false, "", kUnder));
+  l.elements.push_back(Bordered(Opaque(Text(ElementName("lblScritteVarie", 1), 10605, 6615,
+                                            4110, 435, kTimes, 18, true, "Massimo", kMiddle),
+                                       kMassimoBlue)));
+}
+
+void AddMiddleColumn(Layout& l) {
+  l.elements.push_back(Text("lblUnGioco", 5145, 1065, 5055, 435, kTimes, 12, true,
+                            "Un gioco di Natale per tutta la famiglia", kMiddle));
+  l.elements.push_back(Hidden(Bordered(Opaque(Text("lblScrittaNumeroGioco", 5145, 945, 5055, 435,
+                                                   kTimes, 14.25f, true, "Gioco N. ", kMiddle)))));
+  l.elements.push_back(Hidden(Fore(Text("lblGiocoTerminato", 5250, 4830, 5055, 540, kTimes, 18,
+                                        true, "Gioco terminato!", kFront),
+                                   kWhite)));
+  l.elements.push_back(Fore(Text("lblLidiaeMassimo", 5145, 4935, 5055, 435, kTimes, 12, true,
+                                 "Lidia e Massimo, i tuoi avversari", kFront),
+                            kWhite));
+  l.elements.push_back(Image("ImgLidiaeMassimo", 5145, 1575, 5055, 3795, true,
+                             Picture("LidiaeMassimo.jpg"), kMiddle));
+  l.elements.push_back(Bordered(Opaque(Text("lblNumeroEstrazione", 5145, 5565, 5055, 435, kTimes,
+                                            14.25f, true, "Per iniziare clicca su 'Nuovo'",
+                                            kMiddle))));
+  l.elements.push_back(Image("ImgNatale", 5145, 1575, 5055, 3795, false, "", kUnder));
+}
+
+// Behind each board: three coloured vertical cards and the outlines of the three
+// horizontal cards, which lie over the cells.
+void AddBoardBackgrounds(Layout& l) {
+  struct Stripe {
+    int index;
+    float left;
+    Rgb colour;
+  };
+  struct Background {
+    Stripe stripes[3];
+    float stripeTop, stripeWidth, stripeHeight;
+    int outlines[3];
+    float outlineLeft, outlineTops[3], outlineWidth, outlineHeight;
+  };
+  const Background boards[3] = {
+      {{{0, 630, kGrey}, {2, 1995, kLidiaGreen}, {1, 3360, kGrey}}, 7140, 1380, 4110,
+       {6, 7, 8}, 630, {7140, 8505, 9870}, 4110, 1380},
+      {{{4, 10605, kGrey}, {3, 11970, kMassimoBlue}, {5, 13335, kGrey}}, 7140, 1380, 4110,
+       {11, 10, 9}, 10605, {7140, 8505, 9870}, 4110, 1380},
+      {{{16, 5145, kTeal}, {15, 6825, kGrey}, {17, 8505, kTeal}}, 6195, 1695, 5055,
+       {12, 13, 14}, 5145, {6195, 7875, 9555}, 5055, 1695},
+  };
+  for (const Background& b : boards) {
+    for (const Stripe& s : b.stripes)
+      l.elements.push_back(Shape(ElementName("ShpVari", s.index), ShapeKind::Rectangle, s.left,
+                                 b.stripeTop, b.stripeWidth, b.stripeHeight, true, s.colour, 0,
+                                 kStripe));
+    for (int k = 0; k < 3; ++k)
+      l.elements.push_back(Outline(ElementName("ShpVari", b.outlines[k]), b.outlineLeft,
+                                   b.outlineTops[k], b.outlineWidth, b.outlineHeight, kOver));
+  }
+}
+
+void AddRulesPanel(Layout& l) {
+  l.elements.push_back(Panel("FraRegole", 4110, 2745, kStandingsPink, kPanels + 1));
+  Element rules = Text("TxtCaratteristiche", 105, 735, 3900, 1905, kTimes, 12, false, "", 0);
+  rules.kind = K::TextBox;
+  rules.opaque = true;
+  rules.align = Align::Left;
+  AddPanelChildren(l, "FraRegole",
+                   {rules,
+                    Text(ElementName("lblScritteVarie", 3), 105, 210, 3900, 435, kTimes, 15.75f,
+                         true, "Regole del Gioco", 0),
+                    Outline(ElementName("ShpVari", 18), 0, 0, 4110, 2745, 0)});
+}
+
+void AddOptionsPanel(Layout& l) {
+  l.elements.push_back(Panel("FraOpzioni", 4110, 2745, kStandingsPink, kPanels + 2));
+  auto value = [](int i, float top, const char* text) {
+    // Yellow only while the option's name is pressed; transparent otherwise.
+    Element e = Text(ElementName("lblVoceOpzioni", i), 2520, top, 540, 330, kArial, 11.25f, true,
+                     text, 0);
+    e.back = kYellow;
+    return e;
+  };
+  auto name = [](int i, float top, const char* text) {
+    return Aligned(Text(ElementName("lblOpzione", i), 630, top, 1800, 330, kArial, 11.25f, true,
+                        text, 0),
+                   Align::Right);
+  };
+  AddPanelChildren(
+      l, "FraOpzioni",
+      {Text(ElementName("lblScritteVarie", 6), 105, 2285, 3900, 435, kTimes, 11.25f, false,
+            "Clicca sulla voce per modificarla", 0),
+       value(3, 1680, "1"), value(2, 1305, "S\xC3\xAC"), value(1, 945, "No"),
+       name(3, 1680, "Colore sfondo:"), name(2, 1312, "Cartellone:"), name(1, 945, "Musiche:"),
+       Text(ElementName("lblScritteVarie", 4), 105, 210, 3900, 435, kTimes, 15.75f, true,
+            "Opzioni", 0),
+       Outline(ElementName("ShpVari", 19), 0, 0, 4110, 2745, 0)});
+}
+
+void AddExitPanel(Layout& l) {
+  l.elements.push_back(Panel("FraEsci", 5055, 5055, kPanelBeige, kPanels + 4));
+  AddPanelChildren(
+      l, "FraEsci",
+      {Hidden(Fore(Text("lblCiaoCiao", 630, 3675, 3795, 750, kTimes, 21.75f, true, "Ciao Ciao!", 0),
+                   kWhite)),
+       Text(ElementName("lblScritteVarie", 8), 105, 4565, 4845, 330, kArial, 9, true,
+            "Lidia e Massimo ti aspettano alla prossima!", 0),
+       Text(ElementName("lblESci", 2), 2625, 3780, 1065, 435, kTimes, 12, true, "No", 0),
+       Text(ElementName("lblESci", 1), 1365, 3780, 1065, 435, kTimes, 12, true, "S\xC3\xAC", 0),
+       Shape(ElementName("ShpEsci", 2), ShapeKind::RoundedRectangle, 2625, 3675, 1065, 540, true,
+             kButtonBlue, 1, 0),
+       Shape(ElementName("ShpEsci", 1), ShapeKind::RoundedRectangle, 1365, 3675, 1065, 540, true,
+             kButtonBlue, 1, 0),
+       Image("ImgEsci", 420, 840, 4215, 3585, true, Picture("Esci.jpg"), 0),
+       Text(ElementName("lblScritteVarie", 7), 105, 210, 4845, 435, kTimes, 15.75f, true,
+            "Vuoi davvero uscire?", 0),
+       Outline(ElementName("ShpVari", 20), 0, 0, 5055, 5055, 0)});
+}
+
+void AddDrawnNumberPanel(Layout& l) {
+  l.elements.push_back(Panel("FraEstratto", 5055, 5055, kPanelBeige, kPanels + 0));
+  AddPanelChildren(
+      l, "FraEstratto",
+      {Text("lblCommento", 105, 4515, 4845, 435, kArial, 9.75f, true, "", 0),
+       Fore(Text("lblEstratto", 945, 1365, 3165, 1905, kArial, 99.75f, true, "", 0), kRed),
+       Shape(ElementName("ShpVari", 23), ShapeKind::Ellipse, 1155, 1155, 2745, 2745, true, kCream,
+             0, 0),
+       Shape(ElementName("ShpVari", 22), ShapeKind::Ellipse, 735, 735, 3585, 3585, true, kRed, 0,
+             0),
+       Outline(ElementName("ShpVari", 31), 0, 0, 5055, 5055, 0)});
+}
+
+void AddBigBoardPanel(Layout& l) {
+  l.elements.push_back(Panel("FraCartellone", 5055, 5055, kPanelBeige, kPanels + 3));
+  std::vector<Element> rows = {
+      Outline(ElementName("ShpVari", 30), 420, 420, 4215, 3225, 0),
+      Hidden(Text("lblCommento3", 3045, 4095, 1170, 645, kArial, 9.75f, true,
+                  " sulla tua Cartella!", 0)),
+      Hidden(Text("lblCommento2", 840, 4095, 1170, 645, kArial, 9.75f, true, " Clicca il Numero",
+                  0)),
+      Fore(Text("lblEstratto2", 2100, 4010, 855, 540, kArial, 26.25f, true, "", 0), kRed),
+      Shape(ElementName("ShpVari", 25), ShapeKind::Ellipse, 2130, 3925, 795, 795, true, kCream, 0,
+            0),
+      Shape(ElementName("ShpVari", 24), ShapeKind::Ellipse, 1995, 3800, 1065, 1065, true, kRed, 0,
+            0)};
+  // Ten numbers a row, 1 to 10 in the top row. A few cells sit a little off their column.
+  const float lefts[10] = {525, 945, 1365, 1755, 2160, 2565, 2970, 3375, 3795, 4200};
+  const float tops[9] = {525, 870, 1200, 1545, 1890, 2235, 2565, 2910, 3255};
+  for (int n = 1; n <= 90; ++n) {
+    float left = lefts[(n - 1) % 10];
+    if (n == 2 || n == 82) left = 930;
+    if (n == 3) left = 1335;
+    rows.push_back(Opaque(Text(ElementName("lblN", n), left, tops[(n - 1) / 10], 330, 285, kArial,
+                               9.75f, true, std::to_string(n), 0)));
+  }
+  rows.push_back(Outline(ElementName("ShpVari", 21), 0, 0, 5055, 5055, 0));
+  AddPanelChildren(l, "FraCartellone", std::move(rows));
+}
+
+// The dedication: a thank-you to the players and the credits of what the game is made of.
+void AddDedicationPanel(Layout& l) {
+  l.elements.push_back(Panel(kFraPubblicita, 15360, 11520, kDedicationBlue, kPanels + 5));
+  struct Line {
+    const char* text;
+    bool heading;
+  };
+  const Line lines[18] = {
+      {"Grazie di cuore!", true},
+      {"Brenvola \xC3\xA8 nata per le sere di Natale in famiglia.", false},
+      {"Grazie a chi l'ha giocata, a chi ha fatto Ambo", false},
+      {"e a chi ha fatto Granpieno, e a chi ha perso", false},
+      {"con il sorriso: alla prossima partita!", false},
+      {"Chi ha fatto Brenvola", true},
+      {"Le voci dei numeri e dei commenti: una sintesi", false},
+      {"vocale italiana, preparata apposta per il gioco.", false},
+      {"Le musiche: melodie natalizie della tradizione,", false},
+      {"suonate dal nostro piccolo sintetizzatore.", false},
+      {"Le immagini: stelle, agrifoglio e palline,", false},
+      {"disegnate una per una dal programma stesso.", false},
+      {"I rumori del sacchetto: creati per il gioco.", false},
+      {"Il programma: la squadra di Brenvola.", false},
+      {"Brenvola - Tombola di Natale", true},
+      {"Vers. 1.0 - Novembre 2019", false},
+      {"Buone Feste a tutti!", true},
+      {"Clicca su 'Ok!' per chiudere il gioco.", false},
+  };
+  std::vector<Element> rows;
+  Element ok = Text("cmdOk", 9345, 10395, 1170, 645, kTimes, 12, true, "Ok!", 0);
+  ok.kind = K::Button;
+  rows.push_back(ok);
+  for (int i = 0; i < 18; ++i) {
+    // Lines 0..9 fill the space left of the first photo, 10..17 the space right of the second.
+    const bool first = i < 10;
+    const float left = first ? 420 : 5040;
+    const float width = first ? 9555 : 9975;
+    const float top = first ? 600 + 540 * i : 6510 + 465 * (i - 10);
+    Element e = Text(ElementName("lblPub", i), left, top, width, 435, kTimes,
+                     lines[i].heading ? 15.75f : 14.25f, true, lines[i].text, 0);
+    if (lines[i].heading) e.fore = kWhite;
+    rows.push_back(e);
+  }
+  rows.push_back(Image("ImgMamma", 10395, 525, 4110, 5580, true, Picture("Dedica1.jpg"), 0));
+  rows.push_back(Image("ImgCD", 210, 6825, 4455, 4455, true, Picture("Dedica2.jpg"), 0));
+  Element around1 = Shape(ElementName("ShpVari", 33), ShapeKind::RoundedRectangle, 210, 420, 9975,
+                          5640, false, kWhite, 2, 0);
+  Element around2 = Shape(ElementName("ShpVari", 34), ShapeKind::RoundedRectangle, 4875, 6405,
+                          10275, 3930, false, kWhite, 2, 0);
+  rows.push_back(around1);
+  rows.push_back(around2);
+  rows.push_back(Outline(ElementName("ShpVari", 32), 0, 0, 15360, 11520, 0));
+  AddPanelChildren(l, kFraPubblicita, std::move(rows));
+}
+
+// fv, fh and ff applied to every element of the table and to the window.
+void Scale(Layout& layout, ScreenPixels screen) {
+  const double screenWidth = static_cast<double>(screen.width) * kTwipsPerPixel;
+  const double screenHeight = static_cast<double>(screen.height) * kTwipsPerPixel;
+  const double fv = screenHeight / 11520.0;
+  const double fh = screenWidth / 15360.0;
+  const double ff = screenHeight / 11550.0;
+  auto scale = [&](Element& e) {
+    e.height = static_cast<float>(e.height * fv);
+    e.width = static_cast<float>(e.width * fh);
+    e.top = static_cast<float>(e.top * fv);
+    e.left = static_cast<float>(e.left * fh);
+    if (e.CarriesText()) e.fontSize = static_cast<float>(e.fontSize * ff);
+  };
+  Element& w = layout.window;
+  w.height = static_cast<float>(w.height * fv);
+  w.width = static_cast<float>(w.width * fh);
+  w.top = static_cast<float>(w.top * fv);
+  w.left = static_cast<float>(w.left * fh);
+  for (Element& e : layout.elements) scale(e);
+}
+
+}  // namespace
+
+std::string ElementName(const std::string& array, int index) {
+  return array + "(" + std::to_string(index) + ")";
+}
+
+Element* Layout::Find(const std::string& name) {
+  for (Element& e : elements)
+    if (e.name == name) return &e;
+  return nullptr;
+}
+const Element* Layout::Find(const std::string& name) const {
+  return const_cast<Layout*>(this)->Find(name);
+}
+
+Layout MainWindowLayout() {
+  Layout l;
+  l.window.name = "frmBrenvola";
+  l.window.kind = K::Panel;
+  l.window.width = kDesignWidth;
+  l.window.height = kDesignHeight;
+  l.window.opaque = true;
+  l.window.back = 0xFEEACF;
+  AddMenuAndTitle(l);
+  AddLeftColumn(l);
+  AddBoard(l, "lblL", 735, 7245, 420, 330, 12);
+  AddRightColumn(l);
+  AddBoard(l, "lblM", 10710, 7245, 420, 330, 12);
+  AddMiddleColumn(l);
+  AddBoard(l, "lblG", 5250, 6300, 525, 435, 15.75f);
+  AddBoardBackgrounds(l);
+  AddRulesPanel(l);
+  AddOptionsPanel(l);
+  AddExitPanel(l);
+  AddDrawnNumberPanel(l);
+  AddBigBoardPanel(l);
+  AddDedicationPanel(l);
+  return l;
+}
+
+Layout SplashLayout() {
+  Layout l;
+  l.window.name = "frmSplashBrenvola";
+  l.window.kind = K::Panel;
+  l.window.width = kDesignWidth;
+  l.window.height = kDesignHeight;
+  l.window.opaque = true;
+  l.window.back = 0x4E9CCB;
+  l.elements.push_back(Image("ImgSplash", 0, 0, 15360, 11520, false, Picture("Splash.jpg"), 0));
+  l.elements.push_back(
+      Image("imgTitolo", 2633, 4530, 10095, 1380, false, Picture("TitoloSplash.jpg"), 1));
+  l.elements.push_back(Fore(Text(ElementName("lblSplash", 1), 2978, 5840, 9405, 495, kArial,
+                                 14.25f, true, "La Tombola di Natale di Lidia e Massimo", 2),
+                            kCreditYellow));
+  l.elements.push_back(Fore(Text(ElementName("lblSplash", 3), 4868, 6230, 5625, 495, kArial,
+                                 9.75f, true, " Vers. 1.0 - Novembre 2019", 2),
+                            kWhite));
+  Element box = Fore(Opaque(Text("TxtNomeGiocatore", 6413, 8820, 2535, 480, kArial, 15.75f, true,
+                                 "", 3)),
+                     kRed);
+  box.kind = K::InputBox;
+  box.align = Align::Left;
+  l.elements.push_back(box);
+  l.elements.push_back(Shape(ElementName("ShpSplash", 0), ShapeKind::RoundedRectangle, 4680, 9765,
+                             6000, 500, true, 0x2B6E9B, 1, 1));
+  l.elements.push_back(
+      Fore(Text(ElementName("lblSplash", 0), 4665, 9870, 6030, 735, kArial, 9.75f, true,
+                "Digita il tuo nome nella casella di testo e poi premi INVIO!", 2),
+           kWhite));
+  return l;
+}
+
+void PlacePanels(Layout& layout) {
+  for (const PanelPlace& p : kPanelPlaces)
+    if (Element* e = layout.Find(p.panel)) {
+      e->left = p.left;
+      e->top = p.top;
+    }
+}
+
+void ScaleMainWindow(Layout& layout, ScreenPixels screen) { Scale(layout, screen); }
+void ScaleSplash(Layout& layout, ScreenPixels screen) { Scale(layout, screen); }
+
+int TwipsToPixels(float twips) {
+  return static_cast<int>(std::lround(static_cast<double>(twips) / kTwipsPerPixel));
+}
+
+int PointsToPixels(float points) {
+  return std::max(1, static_cast<int>(std::lround(static_cast<double>(points) * 4.0 / 3.0)));
+}
+
+}  // namespace brenvola

@@ -1,0 +1,89 @@
+// The main window frmBrenvola: built from its layout table, it mirrors the game-state record
+// after every handler and passes clicks on to the handlers that bear their names.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "game/state.h"
+#include "ui/layout.h"
+#include "ui/widgets.h"
+
+namespace brenvola {
+
+class MainWindow final : public QWidget {
+ public:
+  // Where the window's clicks go. Each is called with the element's index; after it the
+  // window renders the record again.
+  struct Handlers {
+    std::function<void(int)> lblG_Click;
+    std::function<void(int)> lblPulsante_Click;
+    std::function<void(int)> lblESci_Click;
+    std::function<void(int)> lblOpzione_Click;
+    std::function<void(int)> lblOpzione_MouseDown;
+    std::function<void(int)> lblOpzione_MouseUp;
+    std::function<void()> cmdOk_Click;
+    std::function<void()> CloseRequested;  // the system's close command
+  };
+
+  MainWindow(const GameState& s, Handlers handlers, QWidget* parent = nullptr);
+
+  // The initialisation's two layout steps: the panels to their places, then, on a screen
+  // that is not 768 pixels high, everything scaled to it.
+  void PlacePanels();
+  void ScaleMainWindow(ScreenPixels screen);
+
+  // Mirrors every shown field of the record.
+  void render(const GameState& s);
+
+  const Layout& layout() const { return layout_; }
+  // The widget of an element by its name ("lblG(12)"), or nullptr.
+  QWidget* element(const std::string& name) const;
+  TextCell* cell(const std::string& name) const;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void closeEvent(QCloseEvent*) override;
+
+ private:
+  void Build();
+  void ApplyLayout();
+  void After();  // renders the record after a handler
+  template <typename T>
+  T* Typed(const std::string& name) const;
+
+  const GameState& s_;
+  Handlers handlers_;
+  Layout layout_;
+  Rgb back_;
+  std::string lblDir_ = "\x01";  // the folder the design pictures were loaded from
+  std::unordered_map<std::string, QWidget*> widgets_;
+
+  // Direct reach for the render pass.
+  std::array<std::array<TextCell*, 81>, 3> boards_{};  // lblL, lblG, lblM
+  std::array<TextCell*, 90> bigBoard_{};
+  std::array<std::array<TextCell*, 5>, 3> standings_{};
+  std::array<TextCell*, 6> combNome_{}, combPunti_{}, punti_{};
+  std::array<TextCell*, 4> pulsante_{};
+  std::array<ShapeItem*, 4> shpPulsanti_{};
+  std::array<TextCell*, 3> voceOpzioni_{};
+  std::array<QWidget*, 4> answers_{};  // lblESci(1), ShpEsci(1), lblESci(2), ShpEsci(2)
+  std::array<TextCell*, 2> nameCaptions_{};
+  std::vector<std::pair<PictureBox*, std::string>> designPictures_;
+  TextCell *lblTitolo_, *lblCommentoLidia_, *lblCommentoMassimo_, *lblUnGioco_,
+      *lblScrittaNumeroGioco_, *lblGiocoTerminato_, *lblLidiaeMassimo_, *lblNumeroEstrazione_,
+      *lblCommento_, *lblEstratto_, *lblEstratto2_, *lblCommento2_, *lblCommento3_,
+      *lblCiaoCiao_, *musicLine_;
+  PictureBox *imgTitolo_, *ImgLidia_, *ImgMassimo_, *ImgNatale_, *ImgLidiaeMassimo_;
+  PanelFrame *FraEstratto_, *FraCartellone_, *FraRegole_, *FraOpzioni_, *FraEsci_,
+      *FraPubblicita_;
+  QPlainTextEdit* TxtCaratteristiche_;
+  std::string rules_;
+};
+
+}  // namespace brenvola

@@ -1,0 +1,65 @@
+// The splash window's widgets and its render pass.
+#include "ui/splash_window.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace brenvola {
+
+SplashWindow::SplashWindow(const SplashState& s, Handlers handlers, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      s_(s),
+      handlers_(std::move(handlers)),
+      layout_(SplashLayout()) {
+  setObjectName(QStringLiteral("frmSplashBrenvola"));
+  setWindowTitle(QStringLiteral("Brenvola"));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  widgets_ = BuildElements(layout_, *this);
+  PlaceElements(*this, layout_, widgets_);
+  box_ = dynamic_cast<NameBox*>(widgets_.at("TxtNomeGiocatore"));
+  message_ = dynamic_cast<TextCell*>(widgets_.at("lblSplash(0)"));
+  box_->onKeyDown = [this](int key) {
+    if (handlers_.TxtNomeGiocatore_KeyDown) handlers_.TxtNomeGiocatore_KeyDown(key);
+    render(s_);
+  };
+  QObject::connect(box_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (handlers_.TextChanged) handlers_.TextChanged(text.toStdString());
+  });
+  box_->setFocus();
+  render(s_);
+}
+
+void SplashWindow::ScaleSplash(ScreenPixels screen) {
+  brenvola::ScaleSplash(layout_, screen);
+  PlaceElements(*this, layout_, widgets_);
+}
+
+QWidget* SplashWindow::element(const std::string& name) const {
+  auto it = widgets_.find(name);
+  return it == widgets_.end() ? nullptr : it->second;
+}
+
+void SplashWindow::render(const SplashState& s) {
+  if (s.lblDir != lblDir_) {
+    lblDir_ = s.lblDir;
+    for (const Element& e : layout_.elements)
+      if (e.kind == ElementKind::Picture && !e.picture.empty())
+        if (auto* box = dynamic_cast<PictureBox*>(widgets_.at(e.name)))
+          box->SetPicture(s.lblDir + e.picture);
+  }
+  message_->SetText(QString::fromStdString(s.lblSplash0));
+  const QString name = QString::fromStdString(s.TxtNomeGiocatore);
+  if (box_->text() != name) {
+    box_->setText(name);
+    // The saved name is offered selected: typing replaces it, Enter keeps it.
+    if (selectOnce_) box_->selectAll();
+  }
+  if (!name.isEmpty()) selectOnce_ = false;
+}
+
+void SplashWindow::paintEvent(QPaintEvent* ev) {
+  QPainter p(this);
+  p.fillRect(ev->rect(), ToQColor(layout_.window.back));
+}
+
+}  // namespace brenvola

@@ -1,0 +1,286 @@
+// Drawing of the windows' text cells, pictures, shapes and panels.
+#include "ui/widgets.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmapCache>
+#include <algorithm>
+#include <stdexcept>
+
+namespace brenvola {
+
+QColor ToQColor(Rgb c) { return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | c)); }
+
+QFont ElementFont(const Element& e) {
+  QFont f(QString::fromStdString(e.font));
+  f.setPixelSize(PointsToPixels(e.fontSize));
+  f.setBold(e.bold);
+  f.setStyleStrategy(QFont::PreferAntialias);
+  return f;
+}
+
+void ApplyGeometry(QWidget& w, const Element& e) {
+  w.setGeometry(TwipsToPixels(e.left), TwipsToPixels(e.top), TwipsToPixels(e.width),
+                TwipsToPixels(e.height));
+  if (e.CarriesText()) w.setFont(ElementFont(e));
+}
+
+// --- TextCell ----------------------------------------------------------------------------------
+
+TextCell::TextCell(const Element& e, QWidget* parent)
+    : QWidget(parent),
+      text_(QString::fromStdString(e.text)),
+      fore_(e.fore),
+      back_(e.back),
+      opaque_(e.opaque),
+      border_(e.border),
+      align_(e.align) {
+  setObjectName(QString::fromStdString(e.name));
+}
+
+void TextCell::SetText(const QString& text) {
+  if (text == text_) return;
+  text_ = text;
+  update();
+}
+void TextCell::SetFore(Rgb fore) {
+  if (fore == fore_) return;
+  fore_ = fore;
+  update();
+}
+void TextCell::SetBack(Rgb back) {
+  if (back == back_) return;
+  back_ = back;
+  if (opaque_) update();
+}
+void TextCell::SetOpaque(bool opaque) {
+  if (opaque == opaque_) return;
+  opaque_ = opaque;
+  update();
+}
+
+void TextCell::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QRect box = rect();
+  if (opaque_) p.fillRect(box, ToQColor(back_));
+  QRect inner = box;
+  if (border_) {
+    p.setPen(QPen(Qt::black, 1));
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+    inner = box.adjusted(1, 1, -1, -1);
+  }
+  if (text_.isEmpty()) return;
+  int flags = Qt::AlignTop | Qt::TextWordWrap;
+  flags |= align_ == Align::Left ? Qt::AlignLeft : align_ == Align::Right ? Qt::AlignRight
+                                                                         : Qt::AlignHCenter;
+  p.setPen(ToQColor(fore_));
+  p.setFont(font());
+  p.drawText(inner, flags, text_);
+}
+
+void TextCell::mousePressEvent(QMouseEvent* ev) {
+  if (ev->button() != Qt::LeftButton) return;
+  pressed_ = true;
+  if (onPress) onPress();
+}
+
+void TextCell::mouseReleaseEvent(QMouseEvent* ev) {
+  if (ev->button() != Qt::LeftButton || !pressed_) return;
+  pressed_ = false;
+  if (onRelease) onRelease();
+  // A click is a press and a release on the same cell.
+  if (onClick && rect().contains(ev->position().toPoint())) onClick();
+}
+
+// --- PictureBox --------------------------------------------------------------------------------
+
+PictureBox::PictureBox(const Element& e, QWidget* parent) : QWidget(parent), border_(e.border) {
+  setObjectName(QString::fromStdString(e.name));
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void PictureBox::SetPicture(const std::string& path) {
+  if (path == path_) return;
+  path_ = path;
+  source_ = QPixmap();
+  scaled_ = QPixmap();
+  if (!path_.empty()) {
+    const QString key = QStringLiteral("picture:") + QString::fromStdString(path_);
+    if (!QPixmapCache::find(key, &source_)) {
+      // A picture that cannot be read leaves the box empty; nothing is reported.
+      if (source_.load(QString::fromStdString(path_))) QPixmapCache::insert(key, source_);
+    }
+  }
+  update();
+}
+
+void PictureBox::resizeEvent(QResizeEvent*) { scaled_ = QPixmap(); }
+
+void PictureBox::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (!source_.isNull()) {
+    if (scaled_.size() != size())
+      scaled_ = source_.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    p.drawPixmap(0, 0, scaled_);
+  }
+  if (border_) {
+    p.setPen(QPen(Qt::black, 1));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+}
+
+// --- ShapeItem ---------------------------------------------------------------------------------
+
+ShapeItem::ShapeItem(const Element& e, QWidget* parent)
+    : QWidget(parent),
+      shape_(e.shape),
+      filled_(e.opaque),
+      fill_(e.back),
+      line_(e.fore),
+      lineWidth_(e.lineWidth) {
+  setObjectName(QString::fromStdString(e.name));
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ShapeItem::SetFill(Rgb fill) {
+  if (fill == fill_) return;
+  fill_ = fill;
+  update();
+}
+
+void ShapeItem::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (shape_ != ShapeKind::Rectangle) p.setRenderHint(QPainter::Antialiasing);
+  // The line lies inside the box, as wide as the element says.
+  const double inset = lineWidth_ / 2.0;
+  const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+  p.setBrush(filled_ ? QBrush(ToQColor(fill_)) : Qt::NoBrush);
+  if (lineWidth_ > 0) {
+    QPen pen(ToQColor(line_), lineWidth_);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+  } else {
+    p.setPen(Qt::NoPen);
+  }
+  QRectF drawn = box;
+  if (shape_ == ShapeKind::Rectangle && lineWidth_ == 1)
+    drawn = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  switch (shape_) {
+    case ShapeKind::Rectangle:
+      p.drawRect(drawn);
+      break;
+    case ShapeKind::RoundedRectangle: {
+      const double r = std::min(box.width(), box.height()) / 4.0;
+      p.drawRoundedRect(box, r, r);
+      break;
+    }
+    case ShapeKind::Ellipse:
+      p.drawEllipse(box);
+      break;
+  }
+}
+
+// --- PanelFrame --------------------------------------------------------------------------------
+
+PanelFrame::PanelFrame(const Element& e, QWidget* parent) : QWidget(parent), back_(e.back) {
+  setObjectName(QString::fromStdString(e.name));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PanelFrame::SetBack(Rgb back) {
+  if (back == back_) return;
+  back_ = back;
+  update();
+}
+
+void PanelFrame::paintEvent(QPaintEvent* ev) {
+  QPainter p(this);
+  p.fillRect(ev->rect(), ToQColor(back_));
+}
+
+// --- NameBox -----------------------------------------------------------------------------------
+
+NameBox::NameBox(const Element& e, QWidget* parent) : QLineEdit(parent) {
+  setObjectName(QString::fromStdString(e.name));
+  setFrame(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Text, ToQColor(e.fore));
+  pal.setColor(QPalette::Base, ToQColor(e.back));
+  setPalette(pal);
+  setText(QString::fromStdString(e.text));
+}
+
+void NameBox::keyPressEvent(QKeyEvent* ev) {
+  if (ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter) {
+    if (onKeyDown) onKeyDown(13);
+    return;
+  }
+  QLineEdit::keyPressEvent(ev);
+}
+
+// --- Building a window from its table ------------------------------------------------------------
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QWidget* MakeWidget(const Element& e, QWidget* parent) {
+  switch (e.kind) {
+    case ElementKind::Text: return new TextCell(e, parent);
+    case ElementKind::Picture: return new PictureBox(e, parent);
+    case ElementKind::Shape: return new ShapeItem(e, parent);
+    case ElementKind::Panel: return new PanelFrame(e, parent);
+    case ElementKind::InputBox: return new NameBox(e, parent);
+    case ElementKind::TextBox: {
+      auto* box = new QPlainTextEdit(parent);
+      box->setObjectName(Q(e.name));
+      box->setReadOnly(true);
+      box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+      QPalette pal = box->palette();
+      pal.setColor(QPalette::Base, ToQColor(e.back));
+      pal.setColor(QPalette::Text, ToQColor(e.fore));
+      box->setPalette(pal);
+      box->setPlainText(Q(e.text));
+      return box;
+    }
+    case ElementKind::Button: {
+      auto* button = new QPushButton(Q(e.text), parent);
+      button->setObjectName(Q(e.name));
+      return button;
+    }
+  }
+  throw std::logic_error("unknown element kind");
+}
+
+}  // namespace
+
+WidgetMap BuildElements(const Layout& layout, QWidget& window) {
+  WidgetMap widgets;
+  auto build = [&](const std::string& panel, QWidget* parent) {
+    std::vector<const Element*> rows;
+    for (const Element& e : layout.elements)
+      if (e.panel == panel) rows.push_back(&e);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Element* a, const Element* b) { return a->stack < b->stack; });
+    for (const Element* e : rows) {
+      QWidget* w = MakeWidget(*e, parent);
+      if (!e->visible) w->hide();
+      widgets.emplace(e->name, w);
+    }
+  };
+  build("", &window);
+  for (const Element& e : layout.elements)
+    if (e.kind == ElementKind::Panel) build(e.name, widgets.at(e.name));
+  return widgets;
+}
+
+void PlaceElements(QWidget& window, const Layout& layout, const WidgetMap& widgets) {
+  const Element& w = layout.window;
+  window.move(TwipsToPixels(w.left), TwipsToPixels(w.top));
+  window.setFixedSize(TwipsToPixels(w.width), TwipsToPixels(w.height));
+  for (const Element& e : layout.elements) ApplyGeometry(*widgets.at(e.name), e);
+}
+
+}  // namespace brenvola

@@ -1,0 +1,130 @@
+// The few kinds of widget the windows are made of: text cells, pictures, shapes and panels,
+// each drawn by itself from a handful of properties, and built from a layout element.
+#pragma once
+
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "ui/layout.h"
+
+namespace brenvola {
+
+QColor ToQColor(Rgb c);
+
+// A label: its text top-aligned and word-wrapped like any caption, horizontally aligned as
+// the table says; optionally opaque and bordered. Setters repaint only on a change.
+class TextCell final : public QWidget {
+ public:
+  TextCell(const Element& e, QWidget* parent);
+
+  void SetText(const QString& text);
+  void SetFore(Rgb fore);
+  void SetBack(Rgb back);
+  void SetOpaque(bool opaque);
+  const QString& text() const { return text_; }
+  Rgb fore() const { return fore_; }
+  Rgb back() const { return back_; }
+  bool opaque() const { return opaque_; }
+
+  // Mouse handlers, left unset for cells that ignore the mouse.
+  std::function<void()> onPress, onRelease, onClick;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
+
+ private:
+  QString text_;
+  Rgb fore_, back_;
+  bool opaque_, border_;
+  Align align_;
+  bool pressed_ = false;
+};
+
+// A picture stretched to its box. A picture that cannot be loaded leaves the box empty.
+class PictureBox final : public QWidget {
+ public:
+  PictureBox(const Element& e, QWidget* parent);
+  // The full path of the picture; "" empties the box.
+  void SetPicture(const std::string& path);
+  const std::string& picture() const { return path_; }
+  bool loaded() const { return !source_.isNull(); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+
+ private:
+  std::string path_;
+  QPixmap source_;
+  QPixmap scaled_;
+  bool border_;
+};
+
+// A rectangle, rounded rectangle or ellipse, filled and/or outlined. Shapes never take the
+// mouse: a click goes to what lies beneath them.
+class ShapeItem final : public QWidget {
+ public:
+  ShapeItem(const Element& e, QWidget* parent);
+  void SetFill(Rgb fill);
+  Rgb fill() const { return fill_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  ShapeKind shape_;
+  bool filled_;
+  Rgb fill_;
+  Rgb line_;
+  int lineWidth_;
+};
+
+// A container filled with its background; its children move and hide with it.
+class PanelFrame final : public QWidget {
+ public:
+  PanelFrame(const Element& e, QWidget* parent);
+  void SetBack(Rgb back);
+  Rgb back() const { return back_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  Rgb back_;
+};
+
+// The one-line name box of the start-up window: Enter and every other key are reported by
+// their key code; the text is left to the box.
+class NameBox final : public QLineEdit {
+ public:
+  NameBox(const Element& e, QWidget* parent);
+  std::function<void(int keyCode)> onKeyDown;
+
+ protected:
+  void keyPressEvent(QKeyEvent*) override;
+};
+
+// Places a widget at its element's rectangle and sets its font, both in pixels.
+void ApplyGeometry(QWidget& w, const Element& e);
+
+// The widgets of a window by element name.
+using WidgetMap = std::unordered_map<std::string, QWidget*>;
+// Makes the widget of every element of the table: panels on the window, each panel's
+// children inside it, every parent's children made back to front by their stacking, so
+// later siblings lie in front. Hidden elements start hidden.
+WidgetMap BuildElements(const Layout& layout, QWidget& window);
+// Sizes and places the window and every element from the table, in pixels.
+void PlaceElements(QWidget& window, const Layout& layout, const WidgetMap& widgets);
+// The font of an element as pixels at 15 twips per pixel.
+QFont ElementFont(const Element& e);
+
+}  // namespace brenvola
