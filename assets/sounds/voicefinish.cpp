@@ -33,22 +33,22 @@ int main(int argc, char** argv) {
     }
     Options options;
     try {
-    for (int i = 3; i < argc; ++i) {
-        const std::string flag = argv[i];
-        auto value = [&]() {
-            if (i + 1 >= argc) throw std::runtime_error("missing value after " + flag);
-            return std::atof(argv[++i]);
-        };
-        if (flag == "--level") options.levelDb = value();
-        else if (flag == "--peak") options.peakDb = value();
-        else if (flag == "--lead") options.lead = value();
-        else if (flag == "--tail") options.tail = value();
-        else if (flag == "--report") options.report = true;
-        else {
-            std::fprintf(stderr, "unknown option %s\n", flag.c_str());
-            return 2;
+        for (int i = 3; i < argc; ++i) {
+            const std::string flag = argv[i];
+            auto value = [&]() {
+                if (i + 1 >= argc) throw std::runtime_error("missing value after " + flag);
+                return std::atof(argv[++i]);
+            };
+            if (flag == "--level") options.levelDb = value();
+            else if (flag == "--peak") options.peakDb = value();
+            else if (flag == "--lead") options.lead = value();
+            else if (flag == "--tail") options.tail = value();
+            else if (flag == "--report") options.report = true;
+            else {
+                std::fprintf(stderr, "unknown option %s\n", flag.c_str());
+                return 2;
+            }
         }
-    }
         Mono in = readWav(argv[1]);
         const std::size_t frame = std::size_t(in.rate / 100);  // 10 ms
         const std::size_t frames = in.samples.size() / frame;
