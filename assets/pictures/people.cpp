@@ -660,16 +660,19 @@ QImage portrait(Who who, Mood mood, int width, int height)
         const QPointF c(rng.range(0, W), rng.range(H * 0.25, H));
         glow(p, c, rng.range(14, 34), lights[rng.below(4)]);
     }
-    // a tree in the corner away from the comment caption, and a garland along the bottom
-    const bool treeLeft = who == Who::Massimo;
-    christmasTree(p, QRectF(treeLeft ? -20 : W - 140, H * 0.3, 160, H * 0.75), rng, true);
+    // The game writes the player's remarks ("Ambo!") in black across the top of the photo,
+    // left of centre for Lidia and right of centre for Massimo: the head stands to the other
+    // side, with the tree (whose top stays below the remark) beside it.
+    const bool lidia = who == Who::Lidia;
+    christmasTree(p, QRectF(lidia ? -20 : W - 140, H * 0.3, 160, H * 0.75), rng, true);
 
     const bool armsUp = mood == Mood::Cheering;
     const double scale = armsUp || mood == Mood::Triumphant ? 0.56 : 0.68;
-    const QPointF head(W * (treeLeft ? 0.54 : 0.46), armsUp || mood == Mood::Triumphant ? H * 0.5 : H * 0.44);
+    const QPointF head(W * (lidia ? 0.64 : 0.36), armsUp || mood == Mood::Triumphant ? H * 0.5 : H * 0.44);
     p.save();
     p.translate(head);
-    p.scale(scale, scale);
+    // Massimo is drawn mirrored so that his Santa hat droops towards the edge of the photo
+    p.scale(lidia ? scale : -scale, scale);
     const Pose pose = mood == Mood::Cheering ? Pose::ArmsUp : mood == Mood::Triumphant ? Pose::Trophy : Pose::ArmsDown;
     drawFigure(p, who, mood, pose);
     p.restore();
@@ -681,9 +684,14 @@ QImage portrait(Who who, Mood mood, int width, int height)
             goldStar(p, c, rng.range(7, 12), rng.range(-20, 20));
         }
     }
-    if (mood == Mood::Cheering || mood == Mood::Triumphant)
-        confetti(p, QRectF(0, 0, W, H), mood == Mood::Triumphant ? 80 : 65, rng,
-                 QRectF(head.x() - 75, head.y() - 80, 150, 150));
+    if (mood == Mood::Cheering || mood == Mood::Triumphant) {
+        // confetti everywhere but on the face and under the remark across the top
+        const QRectF face(head.x() - 75, head.y() - 80, 150, 150);
+        const double band = H * 0.28;
+        const int count = mood == Mood::Triumphant ? 80 : 65;
+        confetti(p, QRectF(0, band, W, H - band), count * 3 / 4, rng, face);
+        confetti(p, lidia ? QRectF(W * 0.66, 0, W * 0.34, band) : QRectF(0, 0, W * 0.34, band), count / 4, rng, face);
+    }
 
     // a soft frame of shade keeps the eye on the face
     QRadialGradient vignette(QPointF(W / 2, H / 2), W * 0.7);
