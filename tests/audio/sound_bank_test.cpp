@@ -230,7 +230,11 @@ TEST_P(DiskBankDucking, MusicDipsUnderVoicesOnly) {
   Sleep(800);
   bank.PlaySound(c.element);
   bank.WaitForLoads();
-  Sleep(2500);
+  // Until the music has played out: on a busy machine the audio thread may run late, so
+  // waiting a fixed time could cut the output short.
+  for (int waited = 0; waited < 15000 && (waited < 2500 || bank.Sounding(kFirstMusicSound)); waited += 50)
+    Sleep(50);
+  Sleep(200);
   const Samples out = Close();
 
   // Strength of both tones in 100-sample windows (whole periods of each).
