@@ -122,7 +122,14 @@ std::string UserDataFolder() {
 
 std::vector<std::string> InstallFolderCandidates() {
   std::vector<std::string> candidates = {WithSlash(QStringLiteral(BRENVOLA_INSTALL_DATADIR))};
-  if (const std::string exe = ExecutableFolder(); !exe.empty()) candidates.push_back(exe);
+  if (const std::string exe = ExecutableFolder(); !exe.empty()) {
+    // An installed tree moved elsewhere as a whole (a prefix chosen at install time):
+    // <prefix>/bin/brenvola beside <prefix>/share/Brenvola.
+    const std::string relocated =
+        WithSlash(QDir::cleanPath(Q(exe) + QStringLiteral("/../share")));
+    if (relocated != candidates.front()) candidates.push_back(relocated);
+    candidates.push_back(exe);
+  }
   if (const std::string user = UserDataFolder(); !user.empty()) candidates.push_back(user);
   return candidates;
 }

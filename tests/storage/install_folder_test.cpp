@@ -2,6 +2,7 @@
 // an installation whose data cannot be written.
 #include "storage/install_folder.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -94,10 +95,13 @@ TEST(InstallFolder, CandidatesAreThePrefixTheExecutableAndTheUsersDataFolder) {
     if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1); else unsetenv("XDG_DATA_HOME");
     setenv("HOME", c.home, 1);
     const std::vector<std::string> candidates = InstallFolderCandidates();
-    ASSERT_EQ(candidates.size(), 3u);
+    // The install prefix's data folder, the data folder beside the executable's own
+    // prefix (a tree installed elsewhere), the executable's folder, the user's folder.
+    ASSERT_EQ(candidates.size(), 4u);
     EXPECT_TRUE(candidates[0].starts_with("/") && candidates[0].ends_with("/share/")) << candidates[0];
-    EXPECT_EQ(candidates[1], exe);
-    EXPECT_EQ(candidates[2], c.user);
+    EXPECT_EQ(candidates[1], QDir::cleanPath(QString::fromStdString(exe) + "/../share").toStdString() + "/");
+    EXPECT_EQ(candidates[2], exe);
+    EXPECT_EQ(candidates[3], c.user);
     EXPECT_EQ(UserDataFolder(), c.user);
   }
   if (oldXdg) setenv("XDG_DATA_HOME", keptXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
