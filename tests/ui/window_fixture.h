@@ -13,19 +13,35 @@
 #include "game/virtual_time.h"
 #include "tests/support/doubles.h"
 #include "ui/main_window.h"
+#include "ui/menu.h"
 
 namespace brenvola::testing {
 
 struct WindowTable {
   explicit WindowTable(ScreenPixels screen = {1024, 768}, unsigned long long seed = 7)
-      : rng(seed), clock(timers, 17, 23), game(s, rng, clock, sounds, timers, files), turns(game) {
+      : rng(seed),
+        clock(timers, 17, 23),
+        game(s, rng, clock, sounds, timers, files),
+        turns(game),
+        menu(s, turns, sounds, timers, files,
+             Menu::MusicSwitch{[this] { music.push_back("next"); },
+                               [this] { music.push_back("off"); }}) {
     timers.SetTickHandler([this](TimerId id) {
       turns.OnTick(id);
       if (window) window->render(s);
     });
     MainWindow::Handlers h;
     h.lblG_Click = [this](int i) { game.lblG_Click(i); };
-    h.CloseRequested = [this] { ++closeRequests; };
+    h.lblPulsante_Click = [this](int i) { menu.lblPulsante_Click(i); };
+    h.lblESci_Click = [this](int i) { menu.lblESci_Click(i); };
+    h.lblOpzione_Click = [this](int i) { menu.lblOpzione_Click(i); };
+    h.lblOpzione_MouseDown = [this](int i) { menu.lblOpzione_MouseDown(i); };
+    h.lblOpzione_MouseUp = [this](int i) { menu.lblOpzione_MouseUp(i); };
+    h.cmdOk_Click = [this] { menu.cmdOk_Click(); };
+    h.CloseRequested = [this] {
+      ++closeRequests;
+      menu.CloseRequested();
+    };
     window = std::make_unique<MainWindow>(s, h);
     MainWindowHooks hooks;
     hooks.FindInstallFolder = [] { return std::string("/nowhere/"); };
@@ -63,6 +79,8 @@ struct WindowTable {
   MemoryDataFiles files;
   Game game;
   Turns turns;
+  std::vector<std::string> music;
+  Menu menu;
   std::unique_ptr<MainWindow> window;
   int closeRequests = 0;
 };

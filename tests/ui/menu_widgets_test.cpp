@@ -1,0 +1,140 @@
+// The menu, the exit question and the options through the window: mouse clicks on the
+// captions reach the menu's handlers, and the screen shows the pressed buttons, the panels,
+// the option flash and the window colour.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+
+#include "tests/ui/window_fixture.h"
+
+namespace brenvola::testing {
+namespace {
+
+void ClickOn(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, 4)); }
+
+// A point of a menu button's shape above its caption.
+QPoint ShapeTop(const WindowTable& t, int i) {
+  const QRect shape = t.Geometry(ElementName("ShpPulsanti", i));
+  return {shape.center().x(), shape.top() + 4};
+}
+
+int Count(const std::vector<int>& v, int n) { return static_cast<int>(std::count(v.begin(), v.end(), n)); }
+
+TEST(MenuWidgets, RegoleTwiceOpensAndClosesTheRulesWithTheClickSound) {
+  WindowTable t;
+  QWidget* regole = t.window->element("lblPulsante(2)");
+  ClickOn(regole);
+  EXPECT_FALSE(t.window->element("FraRegole")->isHidden());
+  EXPECT_EQ(t.Grab().pixel(ShapeTop(t, 2)) & 0xFFFFFF, 0xFF8080u);
+  EXPECT_EQ(t.window->cell("lblPulsante(2)")->fore(), kWhite);
+  // The rules panel lies over the standings, with the rules text in its box.
+  EXPECT_EQ(t.Geometry("FraRegole"), t.Geometry("ShpVari(28)"));
+  auto* rules = dynamic_cast<QPlainTextEdit*>(t.window->element("TxtCaratteristiche"));
+  ASSERT_NE(rules, nullptr);
+  EXPECT_EQ(rules->toPlainText().toStdString(), RulesText());
+
+  ClickOn(regole);
+  EXPECT_TRUE(t.window->element("FraRegole")->isHidden());
+  EXPECT_EQ(t.Grab().pixel(ShapeTop(t, 2)) & 0xFFFFFF, 0xEAF5F9u);
+  EXPECT_EQ(t.window->cell("lblPulsante(2)")->fore(), kBlack);
+  EXPECT_EQ(Count(t.sounds.played, 0), 2);
+}
+
+TEST(MenuWidgets, ThreePanelsOpenTogetherAndEsciClosesItsQuestion) {
+  WindowTable t;
+  for (int i : {2, 3, 4}) ClickOn(t.window->element(ElementName("lblPulsante", i)));
+  for (const char* panel : {"FraRegole", "FraOpzioni", "FraEsci"})
+    EXPECT_FALSE(t.window->element(panel)->isHidden()) << panel;
+  const QImage img = t.Grab();
+  EXPECT_EQ(img.pixel(t.Geometry("FraEsci").topLeft() + QPoint(8, 8)) & 0xFFFFFF, 0xEACAB9u);
+  // "Esci" again: the question closes with the click; "No" would say Lidia's line instead.
+  ClickOn(t.window->element("lblPulsante(4)"));
+  EXPECT_TRUE(t.window->element("FraEsci")->isHidden());
+  EXPECT_EQ(Count(t.sounds.played, 0), 4);
+  ClickOn(t.window->element("lblPulsante(4)"));
+  ClickOn(t.window->element("lblESci(2)"));
+  EXPECT_TRUE(t.window->element("FraEsci")->isHidden());
+  EXPECT_EQ(t.Grab().pixel(ShapeTop(t, 4)) & 0xFFFFFF, 0xEAF5F9u);
+  EXPECT_EQ(Count(t.sounds.played, 117), 1);
+  EXPECT_FALSE(t.window->element("FraRegole")->isHidden());
+}
+
+TEST(MenuWidgets, AnOptionFlashesYellowWhilePressedAndTheColourGoesRound) {
+  WindowTable t;
+  ClickOn(t.window->element("lblPulsante(3)"));
+  QWidget* option = t.window->element("lblOpzione(3)");
+  QWidget* value = t.window->element("lblVoceOpzioni(3)");
+  const QPoint valueCorner =
+      value->mapTo(t.window.get(), QPoint(2, value->height() - 3));
+  const QPoint windowPoint(4800 / 15, 3000 / 15);
+  const Rgb expected[8] = {0, 0xFEEACF, 0xDEF0D2, 0xFEEBE4, 0xEAF5F9, 0xE0E0E0, 0xF4E9F8, 0xFFFFFF};
+  for (int click = 1; click <= 7; ++click) {
+    QTest::mousePress(option, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(t.Grab().pixel(valueCorner) & 0xFFFFFF, 0xFFFF00u) << "pressed, click " << click;
+    QTest::mouseRelease(option, Qt::LeftButton, {}, QPoint(4, 4));
+    const QImage img = t.Grab();
+    EXPECT_NE(img.pixel(valueCorner) & 0xFFFFFF, 0xFFFF00u) << "released, click " << click;
+    const int number = click % 7 + 1;
+    EXPECT_EQ(t.window->cell("lblVoceOpzioni(3)")->text(), QString::number(number));
+    EXPECT_EQ(img.pixel(windowPoint) & 0xFFFFFF, expected[number]) << "click " << click;
+  }
+  EXPECT_EQ(Count(t.sounds.played, 0), 8);  // the menu button and seven option clicks
+}
+
+TEST(MenuWidgets, CartelloneSwitchedDuringADrawSwapsThePanels) {
+  WindowTable t;
+  for (int guard = 0; guard < 100 && !t.s.FraCartelloneVisible; ++guard) t.timers.RunNext();
+  ASSERT_FALSE(t.window->element("FraCartellone")->isHidden()) << "no draw reached";
+  ClickOn(t.window->element("lblPulsante(3)"));
+  ClickOn(t.window->element("lblOpzione(2)"));
+  EXPECT_TRUE(t.window->element("FraCartellone")->isHidden());
+  EXPECT_FALSE(t.window->element("FraEstratto")->isHidden());
+  EXPECT_EQ(t.window->cell("lblEstratto")->text(), QString::number(t.s.lblEstratto));
+  EXPECT_EQ(t.window->cell("lblVoceOpzioni(2)")->text(), "No");
+  ClickOn(t.window->element("lblOpzione(2)"));
+  EXPECT_FALSE(t.window->element("FraCartellone")->isHidden());
+  EXPECT_TRUE(t.window->element("FraEstratto")->isHidden());
+}
+
+TEST(MenuWidgets, MusicOffAndOnThroughItsOption) {
+  WindowTable t;
+  ClickOn(t.window->element("lblPulsante(3)"));
+  ClickOn(t.window->element("lblOpzione(1)"));
+  EXPECT_EQ(t.window->cell("lblVoceOpzioni(1)")->text(), "S\xC3\xAC");
+  ClickOn(t.window->element("lblOpzione(1)"));
+  EXPECT_EQ(t.window->cell("lblVoceOpzioni(1)")->text(), "No");
+  EXPECT_EQ(t.music, (std::vector<std::string>{"next", "off"}));
+}
+
+TEST(MenuWidgets, SiSavesSaysGoodbyeAndOkEnds) {
+  WindowTable t;
+  ClickOn(t.window->element("lblPulsante(4)"));
+  ClickOn(t.window->element("lblESci(1)"));
+  EXPECT_TRUE(t.window->element("lblESci(1)")->isHidden());
+  EXPECT_TRUE(t.window->element("ShpEsci(2)")->isHidden());
+  EXPECT_FALSE(t.window->element("lblCiaoCiao")->isHidden());
+  EXPECT_EQ(t.files.prizeSaves + t.files.gameNumberSaves + t.files.optionSaves + t.files.nameSaves,
+            4);
+  EXPECT_EQ(Count(t.sounds.played, 118), 1);
+  t.timers.Advance(1499);
+  EXPECT_TRUE(t.window->element("FraPubblicit\xC3\xA0")->isHidden());
+  t.timers.Advance(1);
+  EXPECT_FALSE(t.window->element("FraPubblicit\xC3\xA0")->isHidden());
+  EXPECT_EQ(t.Grab().pixel(3, 3) & 0xFFFFFF, 0x4E9CCBu);
+  EXPECT_FALSE(t.menu.finished());
+  ClickOn(t.window->element("cmdOk"));
+  EXPECT_TRUE(t.menu.finished());
+}
+
+TEST(MenuWidgets, TheCloseCommandOpensTheExitQuestion) {
+  WindowTable t;
+  t.window->show();
+  EXPECT_FALSE(t.window->close());
+  EXPECT_FALSE(t.window->element("FraEsci")->isHidden());
+  EXPECT_EQ(t.window->cell("lblPulsante(4)")->fore(), kWhite);
+}
+
+}  // namespace
+}  // namespace brenvola::testing
