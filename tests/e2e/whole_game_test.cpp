@@ -133,6 +133,56 @@ class WholeGame : public ::testing::Test {
     ASSERT_TRUE(game_.waitForStarted(10000));
   }
 
+  // The splash: the name typed over the offered one (or the offered one kept), Enter, and
+  // the main window up.
+  void EnterName(const QString& name) {
+    QString window;
+    for (int i = 0; i < 100 && window.isEmpty(); ++i) {
+      window = RunTool("xdotool", {"search", "--name", "^Brenvola$"}).trimmed();
+      if (window.isEmpty()) QThread::msleep(100);
+    }
+    ASSERT_FALSE(window.isEmpty()) << "the splash never appeared";
+    Xdo({"windowfocus", "--sync", window.split('\n').first()});
+    if (!name.isEmpty()) {
+      Xdo({"key", "--clearmodifiers", "ctrl+a"});
+      Xdo({"type", "--delay", "30", name});
+    }
+    Xdo({"key", "Return"});
+    // The main window: the standings' pink background.
+    const QPoint standingsBack(46, 68);
+    ASSERT_TRUE(WaitFor([&](const QImage& img) { return Pixel(img, standingsBack) == 0xFFC0C0; },
+                        15000))
+        << "the main window never appeared";
+  }
+
+  // "Esci", "Sì", then the dedication's "Ok!" ends the program.
+  void ExitThroughTheMenu() {
+    Click(screen_.Centre("lblPulsante(4)"));
+    ASSERT_TRUE(WaitFor([&](const QImage& img) {
+      return Pixel(img, screen_.Box("FraEsci").topLeft() + QPoint(8, 8)) == 0xEACAB9;
+    }, 5000)) << "the exit question did not open";
+    Click(screen_.Centre("lblESci(1)"));
+    ASSERT_TRUE(WaitFor([&](const QImage& img) {
+      return Pixel(img, QPoint(3, 3)) == 0x4E9CCB;  // the dedication covers the window
+    }, 10000)) << "no dedication after \"S\xC3\xAC\"";
+    Click(screen_.Centre("cmdOk"));
+    ASSERT_TRUE(game_.waitForFinished(15000)) << "the program did not end after \"Ok!\"";
+    EXPECT_EQ(game_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game_.exitCode(), 0);
+  }
+
+  // The red ring of the single drawn number, shown during a draw when "Cartellone:" is "No".
+  bool DrawnNumberPanelShown(const QImage& img) const {
+    const QRect ring = screen_.Box("ShpVari(22)");
+    return Pixel(img, QPoint(ring.left() + 6, ring.center().y())) == 0xFF0000 &&
+           Pixel(img, screen_.Box("FraEstratto").topLeft() + QPoint(8, 8)) == 0xEACAB9;
+  }
+  bool BigBoardShown(const QImage& img) const {
+    return Pixel(img, screen_.Box("FraCartellone").topLeft() + QPoint(8, 8)) == 0xEACAB9 &&
+           (Pixel(img, screen_.Corner("lblN(1)")) == 0xFFFFFF ||
+            Pixel(img, screen_.Corner("lblN(1)")) == kPinkPixel);
+  }
+
   // Waits until the condition holds on a fresh screenshot, or the time is up.
   template <typename Condition>
   bool WaitFor(Condition c, int ms) {
@@ -159,30 +209,11 @@ TEST_F(WholeGame, NameTypedGamePlayedToItsEndThenExit) {
   ASSERT_GE(granpienoBefore, 0);
 
   Start();
-  // The splash: its name box waits for a name.
-  QString window;
-  for (int i = 0; i < 100 && window.isEmpty(); ++i) {
-    window = RunTool("xdotool", {"search", "--name", "^Brenvola$"}).trimmed();
-    if (window.isEmpty()) QThread::msleep(100);
-  }
-  ASSERT_FALSE(window.isEmpty()) << "the splash never appeared";
-  Xdo({"windowfocus", "--sync", window.split('\n').first()});
-  Xdo({"key", "--clearmodifiers", "ctrl+a"});
-  Xdo({"type", "--delay", "30", "Ettore"});
-  Xdo({"key", "Return"});
-
-  // The main window: the standings' pink background.
-  const QPoint standingsBack(46, 68);
-  ASSERT_TRUE(WaitFor([&](const QImage& img) { return Pixel(img, standingsBack) == 0xFFC0C0; },
-                      15000))
-      << "the main window never appeared";
+  EnterName("Ettore");
+  if (HasFatalFailure()) return;
 
   // The first game starts by itself (8 s of game time): the big board shows a drawn number.
-  auto bigBoardShown = [&](const QImage& img) {
-    return Pixel(img, screen_.Box("FraCartellone").topLeft() + QPoint(8, 8)) == 0xEACAB9 &&
-           (Pixel(img, screen_.Corner("lblN(1)")) == 0xFFFFFF ||
-            Pixel(img, screen_.Corner("lblN(1)")) == kPinkPixel);
-  };
+  auto bigBoardShown = [&](const QImage& img) { return BigBoardShown(img); };
   ASSERT_TRUE(WaitFor(bigBoardShown, 20000)) << "the first game did not start by itself";
 
   // The prompt to click beside the drawn number: dark text in its box on the big board.
@@ -292,19 +323,8 @@ TEST_F(WholeGame, NameTypedGamePlayedToItsEndThenExit) {
   // The human's name is in the standings.
   EXPECT_TRUE(Values(dati_ + "Classifica.txt").contains("Ettore"));
 
-  // Exit: "Esci", "Sì", then the dedication's "Ok!" ends the program.
-  Click(screen_.Centre("lblPulsante(4)"));
-  ASSERT_TRUE(WaitFor([&](const QImage& img) {
-    return Pixel(img, screen_.Box("FraEsci").topLeft() + QPoint(8, 8)) == 0xEACAB9;
-  }, 5000)) << "the exit question did not open";
-  Click(screen_.Centre("lblESci(1)"));
-  ASSERT_TRUE(WaitFor([&](const QImage& img) {
-    return Pixel(img, QPoint(3, 3)) == 0x4E9CCB;  // the dedication covers the window
-  }, 10000)) << "no dedication after \"S\xC3\xAC\"";
-  Click(screen_.Centre("cmdOk"));
-  ASSERT_TRUE(game_.waitForFinished(15000)) << "the program did not end after \"Ok!\"";
-  EXPECT_EQ(game_.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(game_.exitCode(), 0);
+  ExitThroughTheMenu();
+  if (HasFatalFailure()) return;
 
   // The five files as the exit wrote them.
   EXPECT_EQ(Read(dati_ + "Nome.txt"), QByteArray("\"Ettore\"\r\n"));
@@ -318,6 +338,68 @@ TEST_F(WholeGame, NameTypedGamePlayedToItsEndThenExit) {
   for (int k = 1; k <= 6; ++k)
     prizes += "\"" + QByteArray::number(before[k - 1].toInt() + 2 * kBasePrize[k]) + "\"\r\n";
   EXPECT_EQ(Read(dati_ + "Montepremi.txt"), prizes);
+}
+
+// The options changed by clicks are saved by the exit with the window's colour number, and
+// the next start shows them: the saved colour, and the single drawn number instead of the
+// big board.
+TEST_F(WholeGame, OptionsChangedThenSavedAtExitAndShownAtTheNextStart) {
+  const QList<QByteArray> prizesBefore = Values(dati_ + "Montepremi.txt");
+  const QList<QByteArray> gameBefore = Values(dati_ + "Gioco.txt");
+  ASSERT_EQ(prizesBefore.size(), 6);
+  ASSERT_EQ(gameBefore.size(), 1);
+  const QPoint windowPoint(4800 / 15, 3000 / 15);  // between the standings and the centre
+
+  Start();
+  EnterName("Bice");
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(WaitFor([&](const QImage& img) { return Pixel(img, windowPoint) == 0xFEEACF; },
+                      3000));
+  Click(screen_.Centre("lblPulsante(3)"));
+  // Colour 1 → 2 → 3, the big board off, the music on.
+  Click(screen_.Centre("lblOpzione(3)"));
+  Click(screen_.Centre("lblOpzione(3)"));
+  Click(screen_.Centre("lblOpzione(2)"));
+  Click(screen_.Centre("lblOpzione(1)"));
+  EXPECT_TRUE(WaitFor([&](const QImage& img) { return Pixel(img, windowPoint) == 0xFEEBE4; },
+                      3000))
+      << "the window did not take colour 3";
+  // The first game starts by itself and its draws show the single number.
+  EXPECT_TRUE(WaitFor([&](const QImage& img) { return DrawnNumberPanelShown(img); }, 20000))
+      << "no single drawn number shown";
+  ExitThroughTheMenu();
+  if (HasFatalFailure()) return;
+
+  // Exactly the expected bytes: options with the stored colour number of #FEEBE4, the name,
+  // one game more, and the prize table grown at the start and for the one game started.
+  EXPECT_EQ(Read(dati_ + "Opzioni.txt"),
+            QByteArray("\"S\xEC\"\r\n\"No\"\r\n\"3\"\r\n15002622\r\n"));
+  EXPECT_EQ(Read(dati_ + "Nome.txt"), QByteArray("\"Bice\"\r\n"));
+  EXPECT_EQ(Read(dati_ + "Gioco.txt"),
+            "\"" + QByteArray::number(gameBefore[0].toInt() + 1) + "\"\r\n");
+  QByteArray prizes;
+  for (int k = 1; k <= 6; ++k)
+    prizes += "\"" + QByteArray::number(prizesBefore[k - 1].toInt() + 2 * kBasePrize[k]) + "\"\r\n";
+  EXPECT_EQ(Read(dati_ + "Montepremi.txt"), prizes);
+  const QList<QByteArray> standings = Values(dati_ + "Classifica.txt");
+  ASSERT_EQ(standings.size(), 30);
+  EXPECT_EQ(standings[16], "Bice");  // the human's by-player name
+
+  // The next start: the saved name is offered and kept with Enter; the saved colour shows,
+  // and a draw shows the single number, not the big board.
+  Start();
+  EnterName(QString());
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(WaitFor([&](const QImage& img) { return Pixel(img, windowPoint) == 0xFEEBE4; },
+                      3000))
+      << "the saved colour was not restored";
+  EXPECT_TRUE(WaitFor([&](const QImage& img) { return DrawnNumberPanelShown(img); }, 20000));
+  EXPECT_FALSE(BigBoardShown(Shot()));
+  ExitThroughTheMenu();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Read(dati_ + "Nome.txt"), QByteArray("\"Bice\"\r\n"));
+  EXPECT_EQ(Read(dati_ + "Opzioni.txt"),
+            QByteArray("\"S\xEC\"\r\n\"No\"\r\n\"3\"\r\n15002622\r\n"));
 }
 
 }  // namespace
