@@ -171,7 +171,8 @@ void ShapeItem::paintEvent(QPaintEvent*) {
       p.drawRect(drawn);
       break;
     case ShapeKind::RoundedRectangle: {
-      const double r = std::min(box.width(), box.height()) / 4.0;
+      // Gently rounded corners: a quarter of the short side, never more than 16 pixels.
+      const double r = std::min(16.0, std::min(box.width(), box.height()) / 4.0);
       p.drawRoundedRect(box, r, r);
       break;
     }
