@@ -3,8 +3,11 @@
 #include "ui/main_window.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <algorithm>
+#include <climits>
 #include <stdexcept>
 
 #include "game/text.h"
@@ -32,6 +35,32 @@ const QString& CellText(int number) {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// --- What screen readers are told ----------------------------------------------------------
+
+// The boards in the order of the window's arrays: Lidia's, the human's, Massimo's.
+const char* const kBoardNames[3] = {"Cartella di Lidia", "La tua cartella", "Cartella di Massimo"};
+
+QString SpokenState(StateColour c) {
+  switch (c) {
+    case StateColour::White: return QStringLiteral("non segnato");
+    case StateColour::Pink: return QStringLiteral("segnato");
+    case StateColour::Yellow: return QStringLiteral("combinazione");
+  }
+  return {};
+}
+
+// "23, segnato"; "vuota" for a cell without a number.
+QString SpokenCell(const BoardCell& c) {
+  if (c.number == 0) return QStringLiteral("vuota");
+  if (c.number == kPlaceholder) return CellText(c.number);
+  return CellText(c.number) + QStringLiteral(", ") + SpokenState(c.back);
+}
+
+QString SpokenBigBoard(int n, StateColour c) {
+  return QString::number(n) +
+         (c == StateColour::White ? QStringLiteral(", non estratto") : QStringLiteral(", estratto"));
+}
+
 }  // namespace
 
 MainWindow::MainWindow(const GameState& s, Handlers handlers, QWidget* parent)
@@ -44,6 +73,7 @@ MainWindow::MainWindow(const GameState& s, Handlers handlers, QWidget* parent)
   setWindowTitle(QStringLiteral("Brenvola"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   Build();
+  BuildKeyboard();
   ApplyLayout();
   render(s_);
 }
@@ -136,10 +166,68 @@ void MainWindow::Build() {
       After();
     };
   }
-  QObject::connect(Typed<QPushButton>("cmdOk"), &QPushButton::clicked, this, [this] {
+  cmdOk_ = Typed<QPushButton>("cmdOk");
+  QObject::connect(cmdOk_, &QPushButton::clicked, this, [this] {
     if (handlers_.cmdOk_Click) handlers_.cmdOk_Click();
     After();
   });
+
+  // Roles and the descriptions that never change; names follow the record at render.
+  for (int k = 0; k < 3; ++k)
+    for (int i = 1; i <= 81; ++i) {
+      TextCell* c = boards_[k][i - 1];
+      c->SetRole(QAccessible::Cell);
+      c->setAccessibleDescription(QStringLiteral("%1, riga %2, colonna %3")
+                                      .arg(QString::fromUtf8(kBoardNames[k]))
+                                      .arg((i - 1) % 9 + 1)
+                                      .arg((i - 1) / 9 + 1));
+    }
+  for (auto& board : spokenCells_) board.fill(BoardCell{INT_MIN, StateColour::White, false});
+  for (int n = 1; n <= 90; ++n) {
+    bigBoard_[n - 1]->SetRole(QAccessible::Cell);
+    bigBoard_[n - 1]->setAccessibleDescription(QStringLiteral("Cartellone"));
+  }
+  spokenBig_.fill(-1);
+  for (int i = 1; i <= 4; ++i) {
+    pulsante_[i - 1]->SetRole(QAccessible::Button);
+    pulsante_[i - 1]->SetShortcutText(QKeySequence(Qt::ALT | kMenuKeys[i - 1]).toString());
+  }
+  for (int i = 1; i <= 3; ++i) {
+    opzione_[i - 1] = Typed<TextCell>(ElementName("lblOpzione", i));
+    opzione_[i - 1]->SetRole(QAccessible::Button);
+    opzione_[i - 1]->setAccessibleDescription(QStringLiteral("Opzioni"));
+    voceOpzioni_[i - 1]->setAccessibleDescription(QStringLiteral("Opzioni"));
+  }
+  for (int i = 1; i <= 2; ++i) {
+    answerCells_[i - 1] = Typed<TextCell>(ElementName("lblESci", i));
+    answerCells_[i - 1]->SetRole(QAccessible::Button);
+    answerCells_[i - 1]->setAccessibleDescription(Typed<TextCell>("lblScritteVarie(7)")->text());
+  }
+  cmdOk_->setAccessibleDescription(QStringLiteral("Chiude il gioco"));
+  TxtCaratteristiche_->setAccessibleName(Typed<TextCell>("lblScritteVarie(3)")->text());
+}
+
+void MainWindow::BuildKeyboard() {
+  for (int i = 1; i <= 81; ++i) {
+    TextCell* c = boards_[1][i - 1];
+    c->setFocusPolicy(Qt::StrongFocus);
+    c->onFocus = [this, i] { boardFocus_ = i; };
+  }
+  for (TextCell* c : pulsante_) c->setFocusPolicy(Qt::StrongFocus);
+  for (TextCell* c : answerCells_) c->setFocusPolicy(Qt::StrongFocus);
+  for (TextCell* c : opzione_) c->setFocusPolicy(Qt::StrongFocus);
+  // Enter on "Ok!" as well as Space, as on any default button.
+  cmdOk_->setAutoDefault(true);
+  TxtCaratteristiche_->setTabChangesFocus(true);
+  for (int i = 1; i <= 4; ++i) {
+    auto* key = new QShortcut(QKeySequence(Qt::ALT | kMenuKeys[i - 1]), this);
+    QObject::connect(key, &QShortcut::activated, this, [this, i] {
+      TextCell* button = pulsante_[i - 1];
+      if (Reachable(button)) button->Activate();
+    });
+  }
+  // Before the first key the focus waits on the first cell of the human's board, unseen.
+  boards_[1][0]->setFocus(Qt::OtherFocusReason);
 }
 
 template <typename T>
@@ -171,6 +259,101 @@ void MainWindow::ScaleMainWindow(ScreenPixels screen) {
 }
 
 void MainWindow::After() { render(s_); }
+
+// --- Keyboard ----------------------------------------------------------------------------------
+
+bool MainWindow::Reachable(const QWidget* w) const {
+  if (!w || !w->isEnabled() || !w->isVisibleTo(this)) return false;
+  if (!FraPubblicita_->isHidden()) return FraPubblicita_->isAncestorOf(w);
+  return true;
+}
+
+std::vector<QWidget*> MainWindow::FocusStops() const {
+  std::vector<QWidget*> candidates;
+  for (TextCell* c : pulsante_) candidates.push_back(c);
+  for (TextCell* c : answerCells_) candidates.push_back(c);
+  candidates.push_back(boards_[1][boardFocus_ - 1]);
+  for (TextCell* c : opzione_) candidates.push_back(c);
+  candidates.push_back(TxtCaratteristiche_);
+  candidates.push_back(cmdOk_);
+  std::vector<QWidget*> stops;
+  for (QWidget* w : candidates)
+    if (Reachable(w)) stops.push_back(w);
+  return stops;
+}
+
+void MainWindow::FocusHome() {
+  QWidget* home = FraPubblicita_->isHidden() ? static_cast<QWidget*>(boards_[1][boardFocus_ - 1])
+                                             : static_cast<QWidget*>(cmdOk_);
+  const auto* from = dynamic_cast<const TextCell*>(focusWidget());
+  home->setFocus(from && from->focusFrameShown() ? Qt::TabFocusReason : Qt::OtherFocusReason);
+}
+
+void MainWindow::KeepFocusReachable() {
+  if (!Reachable(focusWidget())) FocusHome();
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+  const std::vector<QWidget*> stops = FocusStops();
+  const auto at = std::find(stops.begin(), stops.end(), focusWidget());
+  if (at == stops.end()) {
+    // The focused element has just been hidden (its panel closed): back home.
+    FocusHome();
+    return true;
+  }
+  const auto n = static_cast<std::ptrdiff_t>(stops.size());
+  const std::ptrdiff_t k = ((at - stops.begin()) + (next ? 1 : n - 1)) % n;
+  stops[static_cast<std::size_t>(k)]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
+}
+
+bool MainWindow::MoveFocus(QWidget* from, int dRow, int dColumn) {
+  // Each group as a grid, row by row: the human's board (its cells run column by column),
+  // the menu and the two answers side by side, the three options one above the other.
+  auto move = [&](auto cellAt, int rows, int columns) {
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c) {
+        if (cellAt(r, c) != from) continue;
+        const int r2 = r + dRow, c2 = c + dColumn;
+        if (r2 < 0 || r2 >= rows || c2 < 0 || c2 >= columns) return true;  // at the edge
+        TextCell* to = cellAt(r2, c2);
+        if (Reachable(to)) to->setFocus(Qt::TabFocusReason);
+        return true;
+      }
+    return false;
+  };
+  return move([this](int r, int c) { return boards_[1][c * 9 + r]; }, 9, 9) ||
+         move([this](int, int c) { return pulsante_[c]; }, 1, 4) ||
+         move([this](int, int c) { return answerCells_[c]; }, 1, 2) ||
+         move([this](int r, int) { return opzione_[r]; }, 3, 1);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* ev) {
+  if (ev->modifiers() != Qt::NoModifier && ev->modifiers() != Qt::KeypadModifier) {
+    ev->ignore();
+    return;
+  }
+  QWidget* from = focusWidget();
+  int dRow = 0, dColumn = 0;
+  switch (ev->key()) {
+    case Qt::Key_Up: dRow = -1; break;
+    case Qt::Key_Down: dRow = 1; break;
+    case Qt::Key_Left: dColumn = -1; break;
+    case Qt::Key_Right: dColumn = 1; break;
+    case Qt::Key_Escape:
+      // Esc at the exit question means "No", the answer that keeps the game going.
+      if (Reachable(answerCells_[1])) {
+        answerCells_[1]->Activate();
+        return;
+      }
+      ev->ignore();
+      return;
+    default:
+      ev->ignore();
+      return;
+  }
+  if (!MoveFocus(from, dRow, dColumn)) ev->ignore();
+}
 
 void MainWindow::paintEvent(QPaintEvent* ev) {
   QPainter p(this);
@@ -281,6 +464,49 @@ void MainWindow::render(const GameState& s) {
   Show(FraOpzioni_, s.FraOpzioniVisible);
   Show(FraEsci_, s.FraEsciVisible);
   Show(FraPubblicita_, s.FraPubblicitaVisible);
+
+  Speak(s);
+  KeepFocusReachable();
+}
+
+void MainWindow::Speak(const GameState& s) {
+  // Board cells only when their number or colour changed: a marking renames one cell.
+  const Board* boards[3] = {&s.lblL, &s.lblG, &s.lblM};
+  for (int k = 0; k < 3; ++k)
+    for (int i = 1; i <= 81; ++i) {
+      const BoardCell& c = (*boards[k])(i);
+      BoardCell& told = spokenCells_[k][i - 1];
+      if (c.number == told.number && c.back == told.back) continue;
+      told = c;
+      boards_[k][i - 1]->SetSpoken(SpokenCell(c));
+    }
+  for (int n = 1; n <= 90; ++n) {
+    const int colour = static_cast<int>(s.lblN(n));
+    if (spokenBig_[n - 1] == colour) continue;
+    spokenBig_[n - 1] = colour;
+    bigBoard_[n - 1]->SetSpoken(SpokenBigBoard(n, s.lblN(n)));
+  }
+
+  // The menu: its caption, and for the three buttons that stay pressed, whether they are.
+  for (int i = 1; i <= 4; ++i) {
+    TextCell* b = pulsante_[i - 1];
+    if (i == 1) {
+      b->SetSpoken(b->text());
+      continue;
+    }
+    const bool pressed = s.lblPulsante(i).fore != kBlack;
+    b->SetSpoken(pressed ? b->text() + QStringLiteral(", premuto") : b->text());
+    b->SetToggle(pressed ? TextCell::Toggle::Pressed : TextCell::Toggle::Released);
+  }
+
+  // Options: "Musiche: Sì", on the name that changes it and on the value itself.
+  for (int i = 1; i <= 3; ++i) {
+    const QString& value = voceOpzioni_[i - 1]->text();
+    const QString spoken = opzione_[i - 1]->text() + QLatin1Char(' ') + value;
+    opzione_[i - 1]->SetSpoken(spoken);
+    opzione_[i - 1]->SetSpokenValue(value);
+    voceOpzioni_[i - 1]->SetSpoken(spoken);
+  }
 }
 
 }  // namespace brenvola

@@ -1,5 +1,13 @@
 // The main window frmBrenvola: built from its layout table, it mirrors the game-state record
 // after every handler and passes clicks on to the handlers that bear their names.
+//
+// The keyboard reaches everything the mouse does. Tab and Shift+Tab go round the menu, the
+// exit answers, the human's board, the options, the rules text and "Ok!", whichever of them
+// can be seen; the arrows move over the 81 cells of the human's board (and along the menu,
+// the answers and the options); Space or Enter is a click; Alt+N, Alt+R, Alt+O and Alt+E are
+// the four menu buttons and Esc answers "No" to the exit question. Screen readers hear every
+// board cell as its number and state, the menu with its pressed state and the options with
+// their values, as the record says at the last render.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -9,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "game/state.h"
 #include "ui/layout.h"
@@ -46,14 +55,30 @@ class MainWindow final : public QWidget {
   QWidget* element(const std::string& name) const;
   TextCell* cell(const std::string& name) const;
 
+  // The keys of the menu buttons 1..4.
+  static constexpr Qt::Key kMenuKeys[4] = {Qt::Key_N, Qt::Key_R, Qt::Key_O, Qt::Key_E};
+
  protected:
   void paintEvent(QPaintEvent*) override;
   void closeEvent(QCloseEvent*) override;
+  void keyPressEvent(QKeyEvent*) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void Build();
+  void BuildKeyboard();
   void ApplyLayout();
   void After();  // renders the record after a handler
+  void Speak(const GameState& s);  // what screen readers are told
+  // Whether the mouse could click the widget now: shown, and not under the dedication.
+  bool Reachable(const QWidget* w) const;
+  // The Tab stops that can be reached now, in order.
+  std::vector<QWidget*> FocusStops() const;
+  // Where the focus goes when it has nowhere else: "Ok!" over the dedication, otherwise the
+  // human's board. The outline stays shown if it was.
+  void FocusHome();
+  void KeepFocusReachable();
+  bool MoveFocus(QWidget* from, int dRow, int dColumn);
   template <typename T>
   T* Typed(const std::string& name) const;
 
@@ -73,6 +98,13 @@ class MainWindow final : public QWidget {
   std::array<ShapeItem*, 4> shpPulsanti_{};
   std::array<TextCell*, 3> voceOpzioni_{};
   std::array<QWidget*, 4> answers_{};  // lblESci(1), ShpEsci(1), lblESci(2), ShpEsci(2)
+  std::array<TextCell*, 2> answerCells_{};  // "Sì", "No"
+  std::array<TextCell*, 3> opzione_{};
+  QPushButton* cmdOk_;
+  int boardFocus_ = 1;  // the human's cell the board's Tab stop leads to
+  // The board cells and big-board numbers as last told to screen readers.
+  std::array<std::array<BoardCell, 81>, 3> spokenCells_{};
+  std::array<int, 90> spokenBig_{};
   std::array<TextCell*, 2> nameCaptions_{};
   std::vector<std::pair<PictureBox*, std::string>> designPictures_;
   TextCell *lblTitolo_, *lblCommentoLidia_, *lblCommentoMassimo_, *lblUnGioco_,

@@ -47,7 +47,10 @@ void SplashWindow::render(const SplashState& s) {
         if (auto* box = dynamic_cast<PictureBox*>(widgets_.at(e.name)))
           box->SetPicture(s.lblDir + e.picture);
   }
-  message_->SetText(QString::fromStdString(s.lblSplash0));
+  const QString message = QString::fromStdString(s.lblSplash0);
+  message_->SetText(message);
+  // A screen reader hears the prompt, or why the name was refused, with the name box.
+  if (box_->accessibleDescription() != message) box_->setAccessibleDescription(message);
   const QString name = QString::fromStdString(s.TxtNomeGiocatore);
   if (box_->text() != name) {
     box_->setText(name);

@@ -1,6 +1,7 @@
 // Drawing of the windows' text cells, pictures, shapes and panels.
 #include "ui/widgets.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,6 +29,77 @@ void ApplyGeometry(QWidget& w, const Element& e) {
 
 // --- TextCell ----------------------------------------------------------------------------------
 
+namespace {
+
+// A text cell as a screen reader sees it. Everything is read from the cell when asked, so
+// what is said is always what the last render pass set.
+class TextCellAccessible final : public QAccessibleWidget {
+ public:
+  explicit TextCellAccessible(TextCell* cell) : QAccessibleWidget(cell, cell->role()) {}
+
+  QAccessible::Role role() const override { return cell()->role(); }
+
+  QString text(QAccessible::Text t) const override {
+    switch (t) {
+      case QAccessible::Name: {
+        const QString name = cell()->accessibleName();
+        return name.isEmpty() ? cell()->text() : name;
+      }
+      case QAccessible::Value: return cell()->spokenValue();
+      case QAccessible::Accelerator: return cell()->shortcutText();
+      default: return QAccessibleWidget::text(t);
+    }
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State st = QAccessibleWidget::state();
+    if (cell()->toggle() != TextCell::Toggle::None) {
+      st.checkable = true;
+      st.checked = st.pressed = cell()->toggle() == TextCell::Toggle::Pressed;
+    }
+    return st;
+  }
+
+  QStringList actionNames() const override {
+    QStringList names = QAccessibleWidget::actionNames();
+    if (cell()->clickable()) names.prepend(pressAction());
+    return names;
+  }
+
+  void doAction(const QString& action) override {
+    if (action == pressAction() && cell()->clickable()) {
+      cell()->Activate();
+      return;
+    }
+    QAccessibleWidget::doAction(action);
+  }
+
+ private:
+  TextCell* cell() const { return static_cast<TextCell*>(widget()); }
+};
+
+QAccessibleInterface* TextCellInterface(const QString&, QObject* object) {
+  if (auto* cell = dynamic_cast<TextCell*>(object)) return new TextCellAccessible(cell);
+  return nullptr;
+}
+
+// Once per program, before any cell is asked for by a screen reader.
+void InstallTextCellAccessibility() {
+  static const bool installed = [] {
+    QAccessible::installFactory(TextCellInterface);
+    return true;
+  }();
+  (void)installed;
+}
+
+void TellScreenReader(QWidget* w, QAccessible::Event what) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent ev(w, what);
+  QAccessible::updateAccessibility(&ev);
+}
+
+}  // namespace
+
 TextCell::TextCell(const Element& e, QWidget* parent)
     : QWidget(parent),
       text_(QString::fromStdString(e.text)),
@@ -36,6 +108,7 @@ TextCell::TextCell(const Element& e, QWidget* parent)
       opaque_(e.opaque),
       border_(e.border),
       align_(e.align) {
+  InstallTextCellAccessibility();
   setObjectName(QString::fromStdString(e.name));
 }
 
@@ -43,6 +116,7 @@ void TextCell::SetText(const QString& text) {
   if (text == text_) return;
   text_ = text;
   update();
+  if (accessibleName().isEmpty()) TellScreenReader(this, QAccessible::NameChanged);
 }
 void TextCell::SetFore(Rgb fore) {
   if (fore == fore_) return;
@@ -60,6 +134,32 @@ void TextCell::SetOpaque(bool opaque) {
   update();
 }
 
+void TextCell::SetSpoken(const QString& name) {
+  if (name != accessibleName()) setAccessibleName(name);
+}
+
+void TextCell::SetToggle(Toggle toggle) {
+  if (toggle == toggle_) return;
+  toggle_ = toggle;
+  if (QAccessible::isActive()) {
+    QAccessible::State changed;
+    changed.checked = changed.pressed = true;
+    QAccessibleStateChangeEvent ev(this, changed);
+    QAccessible::updateAccessibility(&ev);
+  }
+}
+
+void TextCell::SetShortcutText(const QString& keys) {
+  keys_ = keys;
+  setToolTip(keys);
+}
+
+void TextCell::Activate() {
+  if (onPress) onPress();
+  if (onRelease) onRelease();
+  if (onClick) onClick();
+}
+
 void TextCell::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QRect box = rect();
@@ -70,13 +170,24 @@ void TextCell::paintEvent(QPaintEvent*) {
     p.drawRect(box.adjusted(0, 0, -1, -1));
     inner = box.adjusted(1, 1, -1, -1);
   }
-  if (text_.isEmpty()) return;
-  int flags = Qt::AlignTop | Qt::TextWordWrap;
-  flags |= align_ == Align::Left ? Qt::AlignLeft : align_ == Align::Right ? Qt::AlignRight
-                                                                         : Qt::AlignHCenter;
-  p.setPen(ToQColor(fore_));
-  p.setFont(font());
-  p.drawText(inner, flags, text_);
+  if (!text_.isEmpty()) {
+    int flags = Qt::AlignTop | Qt::TextWordWrap;
+    flags |= align_ == Align::Left    ? Qt::AlignLeft
+             : align_ == Align::Right ? Qt::AlignRight
+                                      : Qt::AlignHCenter;
+    p.setPen(ToQColor(fore_));
+    p.setFont(font());
+    p.drawText(inner, flags, text_);
+  }
+  if (focusFrame_ && hasFocus()) {
+    // Along the edge only: the cell's colour stays in view inside the outline.
+    const double half = kFocusOutlineWidth / 2.0;
+    QPen pen(ToQColor(kFocusOutline), kFocusOutlineWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(box).adjusted(half, half, -half, -half));
+  }
 }
 
 void TextCell::mousePressEvent(QMouseEvent* ev) {
@@ -91,6 +202,67 @@ void TextCell::mouseReleaseEvent(QMouseEvent* ev) {
   if (onRelease) onRelease();
   // A click is a press and a release on the same cell.
   if (onClick && rect().contains(ev->position().toPoint())) onClick();
+}
+
+namespace {
+bool IsEnter(const QKeyEvent* ev) {
+  return (ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter) &&
+         (ev->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+bool IsSpace(const QKeyEvent* ev) {
+  return ev->key() == Qt::Key_Space && ev->modifiers() == Qt::NoModifier;
+}
+}  // namespace
+
+void TextCell::keyPressEvent(QKeyEvent* ev) {
+  if (!clickable() || !(IsEnter(ev) || IsSpace(ev))) {
+    ev->ignore();  // arrows and the rest go on to the window
+    return;
+  }
+  ev->accept();
+  if (ev->isAutoRepeat()) return;  // a held key is one click, like a held mouse button
+  if (IsEnter(ev)) {
+    Activate();
+  } else if (!spacePressed_) {
+    spacePressed_ = true;
+    if (onPress) onPress();
+  }
+}
+
+void TextCell::keyReleaseEvent(QKeyEvent* ev) {
+  if (ev->key() != Qt::Key_Space || ev->isAutoRepeat() || !spacePressed_) {
+    ev->ignore();
+    return;
+  }
+  ev->accept();
+  spacePressed_ = false;
+  if (onRelease) onRelease();
+  if (onClick) onClick();
+}
+
+void TextCell::focusInEvent(QFocusEvent* ev) {
+  switch (ev->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+      focusFrame_ = true;
+      break;
+    case Qt::ActiveWindowFocusReason:
+      break;  // back to the window: the outline is as it was
+    default:
+      focusFrame_ = false;
+  }
+  update();
+  if (onFocus) onFocus();
+}
+
+void TextCell::focusOutEvent(QFocusEvent*) {
+  update();
+  // Space let go elsewhere: the press ends without a click, as a mouse dragged away.
+  if (spacePressed_) {
+    spacePressed_ = false;
+    if (onRelease) onRelease();
+  }
 }
 
 // --- PictureBox --------------------------------------------------------------------------------
@@ -204,6 +376,7 @@ void PanelFrame::paintEvent(QPaintEvent* ev) {
 
 NameBox::NameBox(const Element& e, QWidget* parent) : QLineEdit(parent) {
   setObjectName(QString::fromStdString(e.name));
+  setAccessibleName(QStringLiteral("Il tuo nome"));
   setFrame(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Text, ToQColor(e.fore));

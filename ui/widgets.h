@@ -2,6 +2,7 @@
 // each drawn by itself from a handful of properties, and built from a layout element.
 #pragma once
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -20,6 +21,11 @@ QColor ToQColor(Rgb c);
 
 // A label: its text top-aligned and word-wrapped like any caption, horizontally aligned as
 // the table says; optionally opaque and bordered. Setters repaint only on a change.
+//
+// A cell that takes clicks also takes the keyboard once it has the focus: Enter does what a
+// click does, and Space does it as a press while held and a release, like the mouse button.
+// A cell that got the focus from the keyboard draws a focus outline along its edge, over
+// its own colour but never hiding it.
 class TextCell final : public QWidget {
  public:
   TextCell(const Element& e, QWidget* parent);
@@ -35,11 +41,40 @@ class TextCell final : public QWidget {
 
   // Mouse handlers, left unset for cells that ignore the mouse.
   std::function<void()> onPress, onRelease, onClick;
+  // Called when the cell takes the focus, whatever moved it there.
+  std::function<void()> onFocus;
+  // What a click does, from the keyboard or a screen reader: press, release, click.
+  void Activate();
+  bool clickable() const { return static_cast<bool>(onClick); }
+
+  // What a screen reader is told. The name defaults to the caption; the role says what
+  // kind of thing the cell is; a menu button that stays pressed is a toggle; a value and a
+  // key that reaches the cell may be added.
+  enum class Toggle { None, Released, Pressed };
+  void SetSpoken(const QString& name);
+  void SetRole(QAccessible::Role role) { role_ = role; }
+  void SetToggle(Toggle toggle);
+  void SetSpokenValue(const QString& value) { value_ = value; }
+  void SetShortcutText(const QString& keys);
+  QAccessible::Role role() const { return role_; }
+  Toggle toggle() const { return toggle_; }
+  const QString& spokenValue() const { return value_; }
+  const QString& shortcutText() const { return keys_; }
+
+  // Whether the focus outline is drawn while the cell has the focus: only when the focus
+  // came from the keyboard (Tab, arrows, a shortcut), not from a mouse click.
+  bool focusFrameShown() const { return focusFrame_; }
+  static constexpr Rgb kFocusOutline = 0x0040D0;
+  static constexpr int kFocusOutlineWidth = 2;
 
  protected:
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
   void mouseReleaseEvent(QMouseEvent*) override;
+  void keyPressEvent(QKeyEvent*) override;
+  void keyReleaseEvent(QKeyEvent*) override;
+  void focusInEvent(QFocusEvent*) override;
+  void focusOutEvent(QFocusEvent*) override;
 
  private:
   QString text_;
@@ -47,6 +82,11 @@ class TextCell final : public QWidget {
   bool opaque_, border_;
   Align align_;
   bool pressed_ = false;
+  bool spacePressed_ = false;
+  bool focusFrame_ = false;
+  QAccessible::Role role_ = QAccessible::StaticText;
+  Toggle toggle_ = Toggle::None;
+  QString value_, keys_;
 };
 
 // A picture stretched to its box. A picture that cannot be loaded leaves the box empty.

@@ -1,0 +1,187 @@
+// What a screen reader hears: every board cell as its number and state with its board named,
+// the menu with its pressed state, the options with their values, the exit answers, "Ok!"
+// and the name box, all read through Qt's accessibility interfaces after each render.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QTest>
+
+#include "tests/support/doubles.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/splash_window.h"
+
+namespace brenvola::testing {
+namespace {
+
+QAccessibleInterface* Spoken(QWidget* w) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+  EXPECT_NE(iface, nullptr);
+  return iface;
+}
+QString Name(QWidget* w) { return Spoken(w)->text(QAccessible::Name); }
+QString Description(QWidget* w) { return Spoken(w)->text(QAccessible::Description); }
+QAccessible::Role Role(QWidget* w) { return Spoken(w)->role(); }
+
+void ClickOn(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, 4)); }
+
+const QString kYes = QString::fromUtf8("S\xC3\xAC");
+
+TEST(Accessibility, EveryBoardCellSaysItsNumberAndStateWithItsBoardNamed) {
+  WindowTable t;
+  struct Case {
+    StateColour colour;
+    const char* spoken;
+  };
+  const Case cases[] = {{StateColour::White, "non segnato"},
+                        {StateColour::Pink, "segnato"},
+                        {StateColour::Yellow, "combinazione"}};
+  const struct {
+    const char* array;
+    Board GameState::*board;
+    const char* name;
+  } boards[] = {{"lblL", &GameState::lblL, "Cartella di Lidia"},
+                {"lblG", &GameState::lblG, "La tua cartella"},
+                {"lblM", &GameState::lblM, "Cartella di Massimo"}};
+  for (const Case& c : cases) {
+    for (const auto& b : boards)
+      for (BoardCell& cell : t.s.*(b.board))
+        if (cell.number > 0) cell.back = c.colour;
+    t.window->render(t.s);
+    for (const auto& b : boards) {
+      int numbers = 0, empty = 0;
+      for (int i = 1; i <= 81; ++i) {
+        QWidget* w = t.window->element(ElementName(b.array, i));
+        const int number = (t.s.*(b.board))(i).number;
+        const QString expected = number == 0 ? QStringLiteral("vuota")
+                                             : QString("%1, %2").arg(number).arg(c.spoken);
+        ASSERT_EQ(Name(w), expected) << b.array << "(" << i << ")";
+        ASSERT_EQ(Role(w), QAccessible::Cell);
+        ASSERT_TRUE(Description(w).startsWith(QString::fromUtf8(b.name))) << Description(w).toStdString();
+        (number == 0 ? empty : numbers)++;
+      }
+      EXPECT_EQ(numbers, 45) << b.array;
+      EXPECT_EQ(empty, 36) << b.array;
+    }
+  }
+  // The cell's place: cell 12 lies in the third row of the second column.
+  EXPECT_EQ(Description(t.window->element("lblG(12)")), "La tua cartella, riga 3, colonna 2");
+}
+
+TEST(Accessibility, TheMarkedCellIsRenamedWhenTheClickMarksIt) {
+  WindowTable t;
+  const int index = t.RunToHumanMarking();
+  ASSERT_GT(index, 0);
+  QWidget* cell = t.window->element(ElementName("lblG", index));
+  const QString number = QString::number(t.s.lblG(index).number);
+  EXPECT_EQ(Name(cell), number + ", non segnato");
+  // The big board tells which numbers are out.
+  EXPECT_EQ(Name(t.window->element(ElementName("lblN", t.s.lblEstratto))), number + ", estratto");
+  ClickOn(cell);
+  ASSERT_NE(t.s.lblG(index).back, StateColour::White);
+  EXPECT_EQ(Name(cell), number + (t.s.lblG(index).back == StateColour::Pink ? ", segnato"
+                                                                             : ", combinazione"));
+}
+
+TEST(Accessibility, AScreenReadersPressDoesWhatAClickDoes) {
+  WindowTable t;
+  const int index = t.RunToHumanMarking();
+  ASSERT_GT(index, 0);
+  // Another cell: the same rule as a wrong click, nothing happens.
+  const int other = index == 1 ? 2 : 1;
+  const GameState before = t.s;
+  QAccessibleActionInterface* wrong =
+      Spoken(t.window->element(ElementName("lblG", other)))->actionInterface();
+  ASSERT_NE(wrong, nullptr);
+  ASSERT_TRUE(wrong->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  wrong->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(t.s.lblG, before.lblG);
+  EXPECT_EQ(t.s.lblPresenza, before.lblPresenza);
+
+  Spoken(t.window->element(ElementName("lblG", index)))
+      ->actionInterface()
+      ->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_NE(t.s.lblG(index).back, StateColour::White);
+  // Lidia's board takes no clicks and offers no press.
+  EXPECT_FALSE(Spoken(t.window->element("lblL(1)"))
+                   ->actionInterface()
+                   ->actionNames()
+                   .contains(QAccessibleActionInterface::pressAction()));
+}
+
+TEST(Accessibility, MenuEntriesSayTheirCaptionAndWhetherTheyArePressed) {
+  WindowTable t;
+  const char* captions[] = {"Nuovo", "Regole", "Opzioni", "Esci"};
+  const char* keys[] = {"Alt+N", "Alt+R", "Alt+O", "Alt+E"};
+  for (int i = 1; i <= 4; ++i) {
+    QWidget* b = t.window->element(ElementName("lblPulsante", i));
+    EXPECT_EQ(Name(b), captions[i - 1]);
+    EXPECT_EQ(Role(b), QAccessible::Button);
+    EXPECT_EQ(Spoken(b)->text(QAccessible::Accelerator), keys[i - 1]);
+    EXPECT_EQ(Spoken(b)->state().checkable, i > 1) << captions[i - 1];
+    EXPECT_FALSE(Spoken(b)->state().checked);
+  }
+  for (int i = 2; i <= 4; ++i) {
+    QWidget* b = t.window->element(ElementName("lblPulsante", i));
+    ClickOn(b);
+    EXPECT_EQ(Name(b), QString(captions[i - 1]) + ", premuto");
+    EXPECT_TRUE(Spoken(b)->state().checked);
+    ClickOn(b);
+    EXPECT_EQ(Name(b), captions[i - 1]);
+    EXPECT_FALSE(Spoken(b)->state().checked);
+  }
+  ClickOn(t.window->element("lblPulsante(1)"));
+  EXPECT_EQ(Name(t.window->element("lblPulsante(1)")), "Gioca!");
+}
+
+TEST(Accessibility, OptionsSayTheirNameAndValue) {
+  WindowTable t;
+  ClickOn(t.window->element("lblPulsante(3)"));
+  struct Case {
+    int option;
+    const char* before;
+    const char* after;
+  };
+  const Case cases[] = {{1, "Musiche: No", "Musiche: S\xC3\xAC"},
+                        {2, "Cartellone: S\xC3\xAC", "Cartellone: No"},
+                        {3, "Colore sfondo: 1", "Colore sfondo: 2"}};
+  for (const Case& c : cases) {
+    QWidget* name = t.window->element(ElementName("lblOpzione", c.option));
+    QWidget* value = t.window->element(ElementName("lblVoceOpzioni", c.option));
+    EXPECT_EQ(Name(name), QString::fromUtf8(c.before));
+    EXPECT_EQ(Name(value), QString::fromUtf8(c.before));
+    EXPECT_EQ(Role(name), QAccessible::Button);
+    ClickOn(name);
+    EXPECT_EQ(Name(name), QString::fromUtf8(c.after));
+    EXPECT_EQ(Name(value), QString::fromUtf8(c.after));
+    EXPECT_EQ(Spoken(name)->text(QAccessible::Value), t.window->cell(ElementName("lblVoceOpzioni", c.option))->text());
+  }
+}
+
+TEST(Accessibility, ExitAnswersOkAndTheNameBox) {
+  WindowTable t;
+  for (auto [element, name] : {std::pair{"lblESci(1)", kYes}, std::pair{"lblESci(2)", QString("No")}}) {
+    QWidget* answer = t.window->element(element);
+    EXPECT_EQ(Name(answer), name);
+    EXPECT_EQ(Role(answer), QAccessible::Button);
+    EXPECT_EQ(Description(answer), "Vuoi davvero uscire?");
+  }
+  QWidget* ok = t.window->element("cmdOk");
+  EXPECT_EQ(Name(ok), "Ok!");
+  EXPECT_EQ(Role(ok), QAccessible::Button);
+  // The status line and other captions are read as they are shown.
+  EXPECT_EQ(Name(t.window->element("lblNumeroEstrazione")), "Per iniziare clicca su 'Nuovo'");
+  EXPECT_EQ(Role(t.window->element("lblNumeroEstrazione")), QAccessible::StaticText);
+
+  SplashState state;
+  SplashWindow splash(state, {});
+  EXPECT_EQ(Name(splash.nameBox()), "Il tuo nome");
+  EXPECT_EQ(Role(splash.nameBox()), QAccessible::EditableText);
+  EXPECT_EQ(Description(splash.nameBox()).toStdString(), kSplashPrompt);
+  state.lblSplash0 = std::string(kRefuseLidia);
+  splash.render(state);
+  EXPECT_EQ(Description(splash.nameBox()).toStdString(), kRefuseLidia);
+}
+
+}  // namespace
+}  // namespace brenvola::testing

@@ -1,0 +1,210 @@
+// Playing from the keyboard: the arrows move a visible focus over the human's board and stop
+// at its edges, Space or Enter on a cell is a click with the click's rules, Tab and the Alt
+// keys reach the menu, and the exit question and "Ok!" answer to the keyboard too.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <algorithm>
+
+#include "tests/ui/window_fixture.h"
+
+namespace brenvola::testing {
+namespace {
+
+constexpr QRgb kOutline = TextCell::kFocusOutline;
+
+// The window shown and active, as it is when the player types.
+struct KeyboardTable : WindowTable {
+  KeyboardTable() {
+    window->show();
+    window->activateWindow();
+    active = QTest::qWaitForWindowActive(window.get());
+  }
+  // A key as the window system delivers it: shortcuts first, then the focused element.
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(window->windowHandle(), key, mods);
+  }
+  void Keys(Qt::Key key, int times) {
+    for (int k = 0; k < times; ++k) Key(key);
+  }
+  QWidget* Focused() const { return QApplication::focusWidget(); }
+  QWidget* Cell(int i) const { return window->element(ElementName("lblG", i)); }
+  // Moves the focus from cell 1 (where it waits) to cell i with the arrows.
+  void GoTo(int i) {
+    Keys(Qt::Key_Up, 8);
+    Keys(Qt::Key_Left, 8);
+    Keys(Qt::Key_Down, (i - 1) % 9);
+    Keys(Qt::Key_Right, (i - 1) / 9);
+  }
+  bool active = false;
+};
+
+QRgb Pixel(const QImage& img, QPoint p) { return img.pixel(p) & 0xFFFFFF; }
+
+TEST(Keyboard, ArrowsMoveTheFocusOverTheHumansBoardAndStopAtItsEdges) {
+  KeyboardTable t;
+  ASSERT_TRUE(t.active);
+  ASSERT_EQ(t.Focused(), t.Cell(1));
+  struct Step {
+    Qt::Key key;
+    int times;
+    int cell;  // the focused cell after the presses
+  };
+  // Cells run column by column: Down is the next cell, Right the cell nine further on.
+  const Step steps[] = {{Qt::Key_Up, 1, 1},     {Qt::Key_Left, 1, 1},    {Qt::Key_Down, 1, 2},
+                        {Qt::Key_Right, 1, 11}, {Qt::Key_Down, 20, 18},  {Qt::Key_Right, 20, 81},
+                        {Qt::Key_Up, 3, 78},    {Qt::Key_Left, 20, 6},   {Qt::Key_Up, 20, 1}};
+  for (const Step& s : steps) {
+    t.Keys(s.key, s.times);
+    EXPECT_EQ(t.Focused(), t.Cell(s.cell)) << "expected cell " << s.cell;
+  }
+  // The focused cell shows its outline along the edge; the rest of it keeps its colour, and
+  // the cell the focus left has no outline.
+  t.Key(Qt::Key_Down);
+  const QImage img = t.Grab();
+  const QRect focused = t.Geometry("lblG(2)");
+  const QRect left = t.Geometry("lblG(1)");
+  EXPECT_EQ(Pixel(img, focused.topLeft()), kOutline);
+  EXPECT_EQ(Pixel(img, focused.bottomRight() - QPoint(1, 1)), kOutline);
+  EXPECT_EQ(Pixel(img, {focused.left() + 2, focused.bottom() - 2}), 0xFFFFFFu);
+  EXPECT_EQ(Pixel(img, left.topLeft()), 0xFFFFFFu);
+}
+
+TEST(Keyboard, EnterOrSpaceOnTheOwedCellMarksItAndOnAnyOtherDoesNothing) {
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    KeyboardTable t;
+    ASSERT_TRUE(t.active);
+    const int owed = t.RunToHumanMarking();
+    ASSERT_GT(owed, 0);
+    // First a cell that does not hold the drawn number: exactly what a wrong click does.
+    const int other = owed == 1 ? 2 : owed - 1;
+    t.GoTo(other);
+    ASSERT_EQ(t.Focused(), t.Cell(other));
+    const GameState before = t.s;
+    const std::size_t sounds = t.sounds.played.size();
+    t.Key(key);
+    EXPECT_EQ(t.s.lblG, before.lblG) << "key " << key;
+    EXPECT_EQ(t.s.lblPresenza, before.lblPresenza);
+    EXPECT_EQ(t.sounds.played.size(), sounds);
+
+    t.GoTo(owed);
+    ASSERT_EQ(t.Focused(), t.Cell(owed));
+    t.Key(key);
+    EXPECT_NE(t.s.lblG(owed).back, StateColour::White) << "key " << key;
+    EXPECT_EQ(t.s.lblPresenza(0).value, before.lblPresenza(0).value - 1);
+    const QRect r = t.Geometry(ElementName("lblG", owed));
+    const QImage img = t.Grab();
+    EXPECT_EQ(Pixel(img, {r.left() + 2, r.bottom() - 2}), ToRgb(t.s.lblG(owed).back)) << "key " << key;
+    EXPECT_EQ(Pixel(img, r.topLeft()), kOutline);
+  }
+}
+
+TEST(Keyboard, AMouseClickMarksWithoutShowingTheOutline) {
+  KeyboardTable t;
+  ASSERT_TRUE(t.active);
+  const int owed = t.RunToHumanMarking();
+  ASSERT_GT(owed, 0);
+  QTest::mouseClick(t.Cell(owed), Qt::LeftButton, {}, QPoint(4, 4));
+  EXPECT_EQ(t.s.lblG(owed).back, StateColour::Pink);
+  const QRect r = t.Geometry(ElementName("lblG", owed));
+  EXPECT_EQ(Pixel(t.Grab(), r.topLeft()), 0xFF8080u);
+  // The arrows carry on from the clicked cell, now with the outline.
+  t.Key(owed % 9 == 0 ? Qt::Key_Up : Qt::Key_Down);
+  EXPECT_EQ(t.Focused(), t.Cell(owed % 9 == 0 ? owed - 1 : owed + 1));
+}
+
+TEST(Keyboard, TabAndTheAltKeysReachTheMenuAndTheRules) {
+  KeyboardTable t;
+  ASSERT_TRUE(t.active);
+  // Backwards from the board: "Esci", "Opzioni", "Regole".
+  t.Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(t.Focused(), t.window->element("lblPulsante(4)"));
+  t.Keys(Qt::Key_Left, 2);
+  EXPECT_EQ(t.Focused(), t.window->element("lblPulsante(2)"));
+  t.Key(Qt::Key_Space);
+  EXPECT_FALSE(t.window->element("FraRegole")->isHidden());
+  EXPECT_EQ(t.window->cell("lblPulsante(2)")->fore(), kWhite);
+  // Tab now passes through the rules text on its way round.
+  std::vector<QWidget*> ring;
+  for (int k = 0; k < 7; ++k) {
+    t.Key(Qt::Key_Tab);
+    ring.push_back(t.Focused());
+  }
+  const std::vector<QWidget*> expected = {
+      t.window->element("lblPulsante(3)"), t.window->element("lblPulsante(4)"), t.Cell(1),
+      t.window->element("TxtCaratteristiche"), t.window->element("lblPulsante(1)"),
+      t.window->element("lblPulsante(2)"), t.window->element("lblPulsante(3)")};
+  EXPECT_EQ(ring, expected);
+
+  // The Alt keys press the buttons wherever the focus is.
+  t.Key(Qt::Key_R, Qt::AltModifier);
+  EXPECT_TRUE(t.window->element("FraRegole")->isHidden());
+  t.Key(Qt::Key_O, Qt::AltModifier);
+  EXPECT_FALSE(t.window->element("FraOpzioni")->isHidden());
+  t.Key(Qt::Key_N, Qt::AltModifier);
+  EXPECT_EQ(t.s.lblPulsante(1).text, "Gioca!");
+  const int clicks = static_cast<int>(std::count(t.sounds.played.begin(), t.sounds.played.end(), 0));
+  EXPECT_EQ(clicks, 3);  // Regole by Space, Regole and Opzioni by Alt; "Nuovo" plays nothing
+}
+
+TEST(Keyboard, AnOptionFlashesWhileSpaceIsHeldAndChangesOnRelease) {
+  KeyboardTable t;
+  ASSERT_TRUE(t.active);
+  t.Key(Qt::Key_O, Qt::AltModifier);
+  QWidget* value = t.window->element("lblVoceOpzioni(3)");
+  const QPoint corner = value->mapTo(t.window.get(), QPoint(2, value->height() - 3));
+  // From the board Tab goes on to the options; Down walks to the third.
+  t.Key(Qt::Key_Tab);
+  EXPECT_EQ(t.Focused(), t.window->element("lblOpzione(1)"));
+  t.Keys(Qt::Key_Down, 5);
+  EXPECT_EQ(t.Focused(), t.window->element("lblOpzione(3)"));
+  QTest::keyPress(t.window->windowHandle(), Qt::Key_Space);
+  EXPECT_EQ(Pixel(t.Grab(), corner), 0xFFFF00u);
+  EXPECT_EQ(t.s.lblVoceOpzioni.coloreSfondo, 1);
+  QTest::keyRelease(t.window->windowHandle(), Qt::Key_Space);
+  EXPECT_NE(Pixel(t.Grab(), corner), 0xFFFF00u);
+  EXPECT_EQ(t.s.lblVoceOpzioni.coloreSfondo, 2);
+  t.Key(Qt::Key_Return);
+  EXPECT_EQ(t.s.lblVoceOpzioni.coloreSfondo, 3);
+}
+
+TEST(Keyboard, TheExitQuestionAndOkAnswerToTheKeyboard) {
+  KeyboardTable t;
+  ASSERT_TRUE(t.active);
+  // Esc is "No": Lidia's line, the question closes and the focus stays where it was.
+  t.Key(Qt::Key_E, Qt::AltModifier);
+  ASSERT_FALSE(t.window->element("FraEsci")->isHidden());
+  t.Key(Qt::Key_Escape);
+  EXPECT_TRUE(t.window->element("FraEsci")->isHidden());
+  EXPECT_EQ(std::count(t.sounds.played.begin(), t.sounds.played.end(), 117), 1);
+  EXPECT_EQ(t.Focused(), t.Cell(1));
+
+  // Tab from "Esci" leads to the answers; Right is "No", Left back to "Sì".
+  t.Key(Qt::Key_E, Qt::AltModifier);
+  t.Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(t.Focused(), t.window->element("lblESci(2)"));
+  t.Key(Qt::Key_Left);
+  ASSERT_EQ(t.Focused(), t.window->element("lblESci(1)"));
+  t.Key(Qt::Key_Return);
+  EXPECT_EQ(t.files.saves,
+            (std::vector<std::string>{"Montepremi", "Gioco", "Classifica", "Opzioni", "Nome"}));
+  EXPECT_FALSE(t.window->element("lblCiaoCiao")->isHidden());
+  // The answers are gone; the focus waits on the board until the dedication comes.
+  EXPECT_EQ(t.Focused(), t.Cell(1));
+  t.timers.Advance(1500);
+  ASSERT_FALSE(t.window->element("FraPubblicit\xC3\xA0")->isHidden());
+  EXPECT_EQ(t.Focused(), t.window->element("cmdOk"));
+  // Under the dedication nothing else answers: not the arrows, not Tab, not the Alt keys.
+  t.Key(Qt::Key_R, Qt::AltModifier);
+  EXPECT_TRUE(t.window->element("FraRegole")->isHidden());
+  t.Key(Qt::Key_Tab);
+  t.Key(Qt::Key_Down);
+  EXPECT_EQ(t.Focused(), t.window->element("cmdOk"));
+  EXPECT_FALSE(t.menu.finished());
+  t.Key(Qt::Key_Return);
+  EXPECT_TRUE(t.menu.finished());
+}
+
+}  // namespace
+}  // namespace brenvola::testing
