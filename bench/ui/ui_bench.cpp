@@ -87,9 +87,15 @@ void BM_EnterToMainWindowPainted(benchmark::State& state) {
     program->splash->TxtNomeGiocatore_KeyDown(kKeyEnter);
 
     state.PauseTiming();
-    if (!program->window || !program->window->isVisible()) state.SkipWithError("no main window");
+    if (!program->window || !program->window->isVisible()) {
+      state.SkipWithError("no main window");
+      break;
+    }
     auto* idle = dynamic_cast<PictureBox*>(program->window->element("ImgLidiaeMassimo"));
-    if (!idle || !idle->loaded()) state.SkipWithError("the pictures were not found");
+    if (!idle || !idle->loaded()) {
+      state.SkipWithError("the pictures were not found");
+      break;
+    }
     program.reset();
     QApplication::processEvents();
     state.ResumeTiming();
