@@ -1,0 +1,369 @@
+// The game as a user gets it from `cmake --install`: every file in its place, a desktop entry
+// and metainfo that the validators accept, a run from a read-only prefix by a user who cannot
+// write there (the game keeps its data in the user's own folder, linked to the installed
+// pictures and sounds), and an uninstall through the install manifest that leaves no file.
+// The tests run in file order and share one prefix.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include "audio/sound_files.h"
+#include "game/text.h"
+#include "ui/layout.h"
+
+namespace brenvola {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+constexpr const char* kDataFiles[] = {"Nome.txt", "Opzioni.txt", "Montepremi.txt", "Classifica.txt",
+                                      "Gioco.txt"};
+constexpr const char* kSharedFolders[] = {"Immagini", "Natale", "Numeri", "Rumori", "Commenti", "Musiche"};
+
+struct Ran {
+  int code = -1;
+  QString output;
+};
+Ran RunTool(const QString& program, const QStringList& args, int ms = 60000) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(program, args);
+  Ran r;
+  if (!p.waitForFinished(ms)) {
+    p.kill();
+    p.waitForFinished(5000);
+    r.output = "timed out";
+    return r;
+  }
+  r.output = QString::fromUtf8(p.readAll());
+  r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  return r;
+}
+void Xdo(const QStringList& args) { RunTool("xdotool", args, 10000); }
+
+QByteArray Read(const fs::path& path) {
+  QFile f(QString::fromStdString(path.string()));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+// The values of a data file, one a line, without quotes.
+QList<QByteArray> Values(const fs::path& path) {
+  QList<QByteArray> values;
+  for (QByteArray line : Read(path).split('\n')) {
+    line = line.trimmed();
+    if (line.startsWith('"') && line.endsWith('"')) line = line.mid(1, line.size() - 2);
+    if (!line.isEmpty()) values.push_back(line);
+  }
+  return values;
+}
+
+// Every entry below root with what a write would change: kind, size, time, permissions,
+// link target.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+  std::map<std::string, std::string> entries;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    struct stat st {};
+    if (lstat(e.path().c_str(), &st) != 0) continue;
+    std::string what = std::to_string(st.st_mode) + " " + std::to_string(st.st_size) + " " +
+                       std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+    if (e.is_symlink()) what += " -> " + fs::read_symlink(e.path()).string();
+    entries[fs::relative(e.path(), root).string()] = what;
+  }
+  return entries;
+}
+// Regular files and links below root, relative to it.
+std::set<std::string> FilesBelow(const fs::path& root) {
+  std::set<std::string> files;
+  if (!fs::exists(root)) return files;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (!e.is_directory() || e.is_symlink()) files.insert(fs::relative(e.path(), root).string());
+  return files;
+}
+
+QImage Shot() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+QRgb Pixel(const QImage& img, QPoint p) { return img.pixel(p) & 0xFFFFFF; }
+template <typename Condition>
+bool WaitFor(Condition c, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) {
+    if (c(Shot())) return true;
+    QThread::msleep(40);
+  }
+  return false;
+}
+
+// Where the main window's elements lie on the unscaled 1024 × 768 screen.
+QRect Box(const Layout& layout, const std::string& name) {
+  const Element* e = layout.Find(name);
+  if (!e) throw std::runtime_error("no element " + name);
+  QRect r(TwipsToPixels(e->left), TwipsToPixels(e->top), TwipsToPixels(e->width),
+          TwipsToPixels(e->height));
+  if (!e->panel.empty()) r.translate(Box(layout, e->panel).topLeft());
+  return r;
+}
+void Click(QPoint p) { Xdo({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"}); }
+
+// Red pixels (the name box's letters) in a rectangle of the screen.
+int RedPixels(const QImage& img, const QRect& r) {
+  int red = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) red += Pixel(img, {x, y}) == 0xFF0000;
+  return red;
+}
+QRect NameBox() {
+  const Layout splash = SplashLayout();
+  const Element* e = splash.Find("TxtNomeGiocatore");
+  if (!e) throw std::runtime_error("no name box");
+  return QRect(TwipsToPixels(e->left), TwipsToPixels(e->top), TwipsToPixels(e->width), TwipsToPixels(e->height));
+}
+
+class Installed : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new QTemporaryDir;
+    ASSERT_TRUE(dir_->isValid());
+    root_ = dir_->path().toStdString();
+    // An ordinary user must be able to reach the prefix below the temporary folder.
+    fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    prefix_ = fs::path(root_) / "P";
+    const Ran install = RunTool(CMAKE_COMMAND_PATH, {"--install", BUILD_DIR, "--prefix",
+                                                 QString::fromStdString(prefix_.string())});
+    installed_ = install.code == 0;
+    installLog_ = install.output.toStdString();
+    // The manifest is kept at once: another install from the same build would replace it.
+    std::error_code ec;
+    fs::copy_file(fs::path(BUILD_DIR) / "install_manifest.txt", fs::path(root_) / "install_manifest.txt", ec);
+    if (ec) installed_ = false;
+  }
+  static void TearDownTestSuite() {
+    // Writable again, so that the temporary folder can go.
+    if (fs::exists(prefix_))
+      for (const auto& e : fs::recursive_directory_iterator(prefix_))
+        if (!e.is_symlink()) fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
+    if (fs::exists(prefix_)) fs::permissions(prefix_, fs::perms::owner_write, fs::perm_options::add);
+    delete dir_;
+    dir_ = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(installed_) << installLog_; }
+
+  static fs::path Share() { return prefix_ / "share"; }
+  static fs::path Tree() { return Share() / "Brenvola"; }
+
+  static QTemporaryDir* dir_;
+  static std::string root_;
+  static fs::path prefix_;
+  static bool installed_;
+  static std::string installLog_;
+};
+QTemporaryDir* Installed::dir_ = nullptr;
+std::string Installed::root_;
+fs::path Installed::prefix_;
+bool Installed::installed_ = false;
+std::string Installed::installLog_;
+
+TEST_F(Installed, ExecutableGameFolderAndFirstDataFiles) {
+  const fs::path exe = prefix_ / "bin" / "brenvola";
+  ASSERT_TRUE(fs::is_regular_file(exe));
+  EXPECT_EQ(access(exe.c_str(), X_OK), 0);
+
+  // Every file the game names: the number pictures, the players' photos, the pictures of the
+  // two windows' tables and the 119 sounds.
+  std::set<std::string> named;
+  for (int n = 1; n <= 90; ++n) named.insert("Natale/" + TwoDigits(n) + ".jpg");
+  for (int mood = 1; mood <= 5; ++mood) {
+    named.insert("Immagini/Lidia" + std::to_string(mood) + ".jpg");
+    named.insert("Immagini/Massimo" + std::to_string(mood) + ".jpg");
+  }
+  for (const Layout& layout : {MainWindowLayout(), SplashLayout()})
+    for (const Element& e : layout.elements)
+      if (!e.picture.empty()) named.insert(e.picture.substr(std::string("/Brenvola/").size()));
+  for (int n = 0; n < kSoundCount; ++n) named.insert(SoundFile(n).substr(std::string("/Brenvola/").size()));
+  for (const char* name : kDataFiles) named.insert(std::string("Dati/") + name);
+  for (const std::string& relative : named) {
+    EXPECT_TRUE(fs::is_regular_file(Tree() / relative)) << relative << " is not installed";
+    if (fs::is_regular_file(Tree() / relative)) {
+      EXPECT_GT(fs::file_size(Tree() / relative), 0u) << relative;
+    }
+  }
+  EXPECT_GE(named.size(), 90u + 10 + kSoundCount + 5);
+
+  // The pictures and sounds are the build's, file for file; the data files are the pristine
+  // first ones, never a player's standings from the build tree.
+  std::set<std::string> built = FilesBelow(BRENVOLA_TREE_DIR), installed = FilesBelow(Tree());
+  std::erase_if(built, [](const std::string& f) { return f.starts_with("Dati"); });
+  std::erase_if(installed, [](const std::string& f) { return f.starts_with("Dati"); });
+  EXPECT_EQ(installed, built);
+  EXPECT_EQ(FilesBelow(Tree() / "Dati"), FilesBelow(FIRST_DATA_DIR));
+  for (const char* name : kDataFiles)
+    EXPECT_EQ(Read(Tree() / "Dati" / name), Read(fs::path(FIRST_DATA_DIR) / name)) << name;
+}
+
+TEST_F(Installed, DesktopEntryMetainfoAndIcons) {
+  const fs::path desktop = Share() / "applications" / "brenvola.desktop";
+  const fs::path metainfo = Share() / "metainfo" / "it.brenvola.Tombola.metainfo.xml";
+  ASSERT_TRUE(fs::is_regular_file(desktop));
+  ASSERT_TRUE(fs::is_regular_file(metainfo));
+  const Ran entry = RunTool(DESKTOP_FILE_VALIDATE, {QString::fromStdString(desktop.string())});
+  EXPECT_EQ(entry.code, 0) << entry.output.toStdString();
+  EXPECT_TRUE(entry.output.trimmed().isEmpty()) << "warnings: " << entry.output.toStdString();
+  const Ran meta = RunTool(APPSTREAMCLI, {"validate", "--no-net", QString::fromStdString(metainfo.string())});
+  EXPECT_EQ(meta.code, 0) << meta.output.toStdString();
+  // The entry starts the installed executable by name and shows the installed icon.
+  const QByteArray text = Read(desktop);
+  EXPECT_TRUE(text.contains("\nExec=brenvola\n"));
+  EXPECT_TRUE(text.contains("\nIcon=brenvola\n"));
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    const std::string sized = std::to_string(size) + "x" + std::to_string(size);
+    const fs::path icon = Share() / "icons" / "hicolor" / sized / "apps" / "brenvola.png";
+    QImage image;
+    EXPECT_TRUE(image.load(QString::fromStdString(icon.string()), "PNG")) << icon;
+    EXPECT_EQ(image.size(), QSize(size, size)) << icon;
+  }
+}
+
+TEST_F(Installed, ReadOnlyPrefixPlaysFromTheUsersOwnFolder) {
+  // Read-only for everybody, and the game run by a user who owns none of it.
+  ASSERT_EQ(RunTool("chmod", {"-R", "a-w", QString::fromStdString(prefix_.string())}).code, 0);
+  const std::map<std::string, std::string> before = Snapshot(prefix_);
+  const fs::path home = fs::path(root_) / "home", userData = fs::path(root_) / "data";
+  fs::create_directories(home);
+  fs::create_directories(userData);
+  ASSERT_EQ(chown(home.c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(chown(userData.c_str(), kNobody, kNobody), 0);
+
+  QProcess game;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", QString::fromStdString(home.string()));
+  env.insert("XDG_DATA_HOME", QString::fromStdString(userData.string()));
+  env.insert("SDL_AUDIODRIVER", "dummy");
+  env.remove("XDG_RUNTIME_DIR");
+  env.remove("QT_QPA_PLATFORM");
+  game.setProcessEnvironment(env);
+  game.setProcessChannelMode(QProcess::ForwardedChannels);
+  game.start(SETPRIV, {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                       QString::fromStdString((prefix_ / "bin" / "brenvola").string())});
+  ASSERT_TRUE(game.waitForStarted(10000));
+  struct Stop {
+    QProcess& p;
+    ~Stop() {
+      if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished(5000);
+      }
+    }
+  } stop{game};
+
+  // The splash: a name typed over the offered one, Enter.
+  QString window;
+  for (int i = 0; i < 150 && window.isEmpty(); ++i) {
+    window = RunTool("xdotool", {"search", "--name", "^Brenvola$"}, 10000).output.trimmed();
+    if (window.isEmpty()) QThread::msleep(100);
+  }
+  ASSERT_FALSE(window.isEmpty()) << "the splash never appeared";
+  // Keys that come before the window has taken the focus are lost: the name is typed over
+  // the offered one until two typings in a row leave the same letters in the box.
+  const QRect nameBox = NameBox();
+  int lettersBefore = -1;
+  bool typed = false;
+  for (int attempt = 0; attempt < 10 && !typed; ++attempt) {
+    Xdo({"windowfocus", "--sync", window.split('\n').first()});
+    Xdo({"key", "--clearmodifiers", "ctrl+a"});
+    Xdo({"type", "--delay", "30", "Ettore"});
+    QThread::msleep(300);
+    const int red = RedPixels(Shot(), nameBox);
+    typed = red > 0 && red == lettersBefore;
+    lettersBefore = red;
+  }
+  ASSERT_TRUE(typed) << "the name could not be typed";
+  Xdo({"key", "Return"});
+  const QPoint standingsBack(46, 68);
+  ASSERT_TRUE(WaitFor([&](const QImage& img) { return Pixel(img, standingsBack) == 0xFFC0C0; }, 15000))
+      << "the main window never appeared";
+
+  // The splash hands the name over to the standings a quarter of a second after Enter; a
+  // person takes longer than that to reach "Esci".
+  QThread::msleep(1000);
+
+  // The idle picture came through the linked picture folder: many colours, not an empty box.
+  Layout layout = MainWindowLayout();
+  PlacePanels(layout);
+  const QRect idle = Box(layout, "ImgLidiaeMassimo");
+  QSet<QRgb> colours;
+  const QImage shot = Shot();
+  for (int y = idle.top() + 4; y < idle.bottom() - 4; y += 3)
+    for (int x = idle.left() + 4; x < idle.right() - 4; x += 3) colours.insert(Pixel(shot, {x, y}));
+  EXPECT_GT(colours.size(), 50) << "the idle picture was not shown";
+
+  // "Esci", "Sì", then the dedication's "Ok!" saves everything and ends the program.
+  Click(Box(layout, "lblPulsante(4)").center());
+  ASSERT_TRUE(WaitFor([&](const QImage& img) {
+    return Pixel(img, Box(layout, "FraEsci").topLeft() + QPoint(8, 8)) == 0xEACAB9;
+  }, 5000)) << "the exit question did not open";
+  Click(Box(layout, "lblESci(1)").center());
+  ASSERT_TRUE(WaitFor([&](const QImage& img) { return Pixel(img, QPoint(3, 3)) == 0x4E9CCB; }, 10000))
+      << "no dedication after \"S\xC3\xAC\"";
+  Click(Box(layout, "cmdOk").center());
+  ASSERT_TRUE(game.waitForFinished(15000)) << "the program did not end after \"Ok!\"";
+  EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(game.exitCode(), 0);
+
+  // The user's folder holds the five files as the exit saved them...
+  const fs::path dati = userData / "Brenvola" / "Dati";
+  EXPECT_EQ(Read(dati / "Nome.txt"), QByteArray("\"Ettore\"\r\n"));
+  EXPECT_EQ(Values(dati / "Opzioni.txt").size(), 4);
+  EXPECT_EQ(Values(dati / "Montepremi.txt").size(), 6);
+  EXPECT_EQ(Values(dati / "Gioco.txt").size(), 1);
+  const QList<QByteArray> standings = Values(dati / "Classifica.txt");
+  ASSERT_EQ(standings.size(), 30);
+  EXPECT_EQ(standings[16], "Ettore");  // the human's by-player name
+  // ...and borrows the installed pictures and sounds through links.
+  for (const char* name : kSharedFolders) {
+    const fs::path link = userData / "Brenvola" / name;
+    EXPECT_TRUE(fs::is_symlink(link)) << name;
+    std::error_code ec;
+    EXPECT_EQ(fs::canonical(link, ec), fs::canonical(Tree() / name)) << name;
+  }
+  // Nothing in the prefix changed.
+  EXPECT_EQ(Snapshot(prefix_), before);
+}
+
+// Last: the uninstall as the README gives it, `xargs rm < install_manifest.txt`, with the
+// manifest that this install wrote.
+TEST_F(Installed, UninstallThroughTheManifestLeavesNoFile) {
+  const std::set<std::string> installed = FilesBelow(prefix_);
+  ASSERT_FALSE(installed.empty());
+  const Ran rm = RunTool("sh", {"-c", "cd \"$1\" && xargs rm < install_manifest.txt", "sh",
+                            QString::fromStdString(root_)});
+  EXPECT_EQ(rm.code, 0) << rm.output.toStdString();
+  const std::set<std::string> left = FilesBelow(prefix_);
+  EXPECT_TRUE(left.empty()) << left.size() << " files left, the first " << *left.begin();
+}
+
+}  // namespace
+}  // namespace brenvola
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
