@@ -1,0 +1,619 @@
+// The real executable measured on a virtual X screen, beside an empty Qt 6 window of the same
+// size: process start to the first fully painted frame, peak memory through a whole game with
+// the music on, and the processor time used while the game waits for the human's click.
+// Prints one "key=value" line per figure; bench/run_all.sh turns them into the table.
+//
+//   desktop_bench --game <brenvola> --tree <Brenvola folder> --blank <blank_window>
+//                 [--runs 7] [--idle-seconds 10] [--only paint|blank|idle|game]
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/board_pattern.h"
+#include "ui/layout.h"
+
+extern char** environ;
+
+namespace brenvola {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+void Note(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+void Figure(const std::string& key, double value) { std::printf("%s=%.3f\n", key.c_str(), value); }
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The screen read back row by row straight from the X server: sixteen full rows of the
+// 1024 × 768 window area, a few kilobytes a poll, so that polling every millisecond or two
+// steals little from the program being measured.
+
+using Rows = std::vector<std::uint32_t>;
+
+class ScreenRows {
+ public:
+  ScreenRows() {
+    connection_ = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection_)) throw std::runtime_error("no X display");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    root_ = screen->root;
+    width_ = std::min<int>(screen->width_in_pixels, 1024);
+    for (int y = 24; y < std::min<int>(screen->height_in_pixels, 768); y += 48) rows_.push_back(y);
+  }
+  ~ScreenRows() { xcb_disconnect(connection_); }
+
+  Rows Read() {
+    std::vector<xcb_get_image_cookie_t> cookies;
+    for (int y : rows_)
+      cookies.push_back(xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, 0, static_cast<int16_t>(y),
+                                      static_cast<uint16_t>(width_), 1, ~0u));
+    Rows pixels;
+    pixels.reserve(rows_.size() * width_);
+    for (auto cookie : cookies) {
+      xcb_get_image_reply_t* reply = xcb_get_image_reply(connection_, cookie, nullptr);
+      if (!reply) throw std::runtime_error("the screen could not be read");
+      const auto* data = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(reply));
+      const int n = xcb_get_image_data_length(reply) / 4;
+      for (int x = 0; x < std::min(n, width_); ++x) pixels.push_back(data[x] & 0xFFFFFF);
+      std::free(reply);
+    }
+    return pixels;
+  }
+
+ private:
+  xcb_connection_t* connection_ = nullptr;
+  xcb_window_t root_ = 0;
+  int width_ = 0;
+  std::vector<int> rows_;
+};
+
+// Two readings of the same picture: all but a handful of pixels agree (the blinking text
+// cursor of the splash's name box changes a few).
+bool Near(const Rows& a, const Rows& b) {
+  if (a.size() != b.size()) return false;
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+  return differ * 200 <= a.size();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Processes
+
+std::vector<std::string> Environment(const std::map<std::string, std::string>& set,
+                                     const std::set<std::string>& drop) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    if (!set.count(name) && !drop.count(name)) env.push_back(entry);
+  }
+  for (const auto& [name, value] : set) env.push_back(name + "=" + value);
+  return env;
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  std::vector<char*> argv, envp;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+    throw std::runtime_error("cannot start " + args[0]);
+  return pid;
+}
+
+void EndProcess(pid_t pid) {
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 100; ++i) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A "Name:   1234 kB" line of /proc/<pid>/status, in kilobytes; -1 when absent.
+long StatusKb(qint64 pid, const std::string& name) {
+  std::istringstream in(ReadText("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
+  return -1;
+}
+// Processor time used by the whole process so far (user + system, every thread), in ms.
+double CpuMs(qint64 pid) {
+  const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream rest(stat.substr(close + 2));
+  std::vector<std::string> fields;
+  for (std::string f; rest >> f;) fields.push_back(f);
+  if (fields.size() < 13) return -1;
+  // After the name: state is field 3 of the file, utime 14 and stime 15.
+  const double ticks = std::stod(fields[11]) + std::stod(fields[12]);
+  return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+// The same for each thread, as "name/thread id"; the main thread is "main".
+std::map<std::string, double> ThreadCpuMs(qint64 pid) {
+  std::map<std::string, double> byName;
+  const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code ec;
+  for (const auto& task : fs::directory_iterator(tasks, ec)) {
+    const std::string stat = ReadText((task.path() / "stat").string());
+    const std::size_t open = stat.find('('), close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    std::istringstream rest(stat.substr(close + 2));
+    std::vector<std::string> fields;
+    for (std::string f; rest >> f;) fields.push_back(f);
+    if (fields.size() < 13) continue;
+    const std::string tid = task.path().filename().string();
+    byName[tid == std::to_string(pid) ? std::string("main") : stat.substr(open + 1, close - open - 1) + "/" + tid] +=
+        (std::stod(fields[11]) + std::stod(fields[12])) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
+  return byName;
+}
+// Bytes the process has read through read() and its kin.
+long long BytesRead(qint64 pid) {
+  std::istringstream in(ReadText("/proc/" + std::to_string(pid) + "/io"));
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("rchar:", 0) == 0) return std::stoll(line.substr(6));
+  return -1;
+}
+// Granpieno wins of the three players in a standings file (the by-player "T+" lines), or -1.
+int GranpienoWins(const std::string& path) {
+  std::istringstream in(ReadText(path));
+  std::vector<std::string> values;
+  for (std::string line; std::getline(in, line);) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (line.size() >= 2 && line.front() == '"' && line.back() == '"') line = line.substr(1, line.size() - 2);
+    if (!line.empty()) values.push_back(line);
+  }
+  if (values.size() < 30) return -1;
+  return std::stoi(values[8]) + std::stoi(values[18]) + std::stoi(values[28]);
+}
+// faketime starts the program as its child.
+qint64 ChildOf(qint64 pid) {
+  for (int i = 0; i < 200; ++i) {
+    std::istringstream in(ReadText("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
+    qint64 child = 0;
+    if (in >> child && child > 0) return child;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Process start to the first frame that already shows the settled picture.
+
+std::optional<double> StartToPainted(ScreenRows& screen, const std::vector<std::string>& args,
+                                     const std::vector<std::string>& env) {
+  const Rows empty = screen.Read();
+  struct Seen {
+    double ms;
+    Rows rows;
+  };
+  std::vector<Seen> seen;
+  const Clock::time_point t0 = Clock::now();
+  const pid_t pid = Spawn(args, env);
+  double lastChange = -1;
+  Rows last = empty;
+  for (;;) {
+    const double now = MsSince(t0);
+    Rows rows = screen.Read();
+    if (rows != last) {
+      if (!Near(rows, last)) lastChange = now;
+      seen.push_back({now, rows});
+      last = std::move(rows);
+    }
+    // Settled: something shows, and nothing but a blinking cursor has changed for 1.5 s.
+    if (lastChange >= 0 && now - lastChange > 1500) break;
+    if (now > 20000) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EndProcess(pid);
+  // Back to the empty screen before the next run.
+  for (int i = 0; i < 150 && !Near(screen.Read(), empty); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (lastChange < 0 || Near(last, empty)) return std::nullopt;
+  for (const Seen& s : seen)
+    if (Near(s.rows, last)) return s.ms;
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The game run by a player on the screen, as the end-to-end test drives it.
+
+QImage Shot() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+QRgb Pixel(const QImage& img, QPoint p) { return img.pixel(p) & 0xFFFFFF; }
+
+QString RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(10000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+void Xdo(const QStringList& args) { RunTool("xdotool", args); }
+void Click(QPoint p) { Xdo({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"}); }
+
+template <typename Condition>
+bool WaitFor(Condition c, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) {
+    if (c(Shot())) return true;
+    QThread::msleep(40);
+  }
+  return false;
+}
+
+// Where the main window's elements lie on the unscaled 1024 × 768 screen.
+class Places {
+ public:
+  Places() : layout_(MainWindowLayout()) { PlacePanels(layout_); }
+  QRect Box(const std::string& name) const {
+    const Element* e = layout_.Find(name);
+    if (!e) throw std::runtime_error("no element " + name);
+    QRect r(TwipsToPixels(e->left), TwipsToPixels(e->top), TwipsToPixels(e->width), TwipsToPixels(e->height));
+    if (!e->panel.empty()) r.translate(Box(e->panel).topLeft());
+    return r;
+  }
+  QPoint Corner(const std::string& name) const { return {Box(name).left() + 2, Box(name).bottom() - 2}; }
+  QPoint Centre(const std::string& name) const { return Box(name).center(); }
+
+  bool BigBoardShown(const QImage& img) const {
+    const QRgb first = Pixel(img, Corner("lblN(1)"));
+    return Pixel(img, Box("FraCartellone").topLeft() + QPoint(8, 8)) == 0xEACAB9 &&
+           (first == 0xFFFFFF || first == 0xFF8080);
+  }
+  // The prompt beside the big board that asks the human to click the drawn number.
+  bool PromptShown(const QImage& img) const {
+    const QRect prompt = Box("lblCommento2");
+    int dark = 0;
+    for (int y = prompt.top(); y <= prompt.bottom(); ++y)
+      for (int x = prompt.left(); x <= prompt.right(); ++x) dark += qGray(img.pixel(x, y)) < 90;
+    return BigBoardShown(img) && dark > 20;
+  }
+  std::set<int> Drawn(const QImage& img) const {
+    std::set<int> drawn;
+    for (int n = 1; n <= 90; ++n)
+      if (Pixel(img, Corner(ElementName("lblN", n))) == 0xFF8080) drawn.insert(n);
+    return drawn;
+  }
+  bool Marked(const QImage& img, int cell) const {
+    const QRgb c = Pixel(img, Corner(ElementName("lblG", cell)));
+    return c == 0xFF8080 || c == 0xFFFF00;
+  }
+  // The standings' pink background.
+  bool MainWindowShown(const QImage& img) const { return Pixel(img, QPoint(46, 68)) == 0xFFC0C0; }
+
+ private:
+  Layout layout_;
+};
+
+// A copy of the game to play: the executable beside its own game folder whose data files are
+// fresh copies with the options given; the pictures and sounds are linked, not copied.
+class GameCopy {
+ public:
+  GameCopy(const std::string& exe, const fs::path& tree, const QByteArray& options) {
+    if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
+    const fs::path root = dir_.path().toStdString();
+    fs::create_directories(root / "game" / "Brenvola");
+    fs::create_directories(root / "home");
+    fs::create_directories(root / "data");
+    fs::copy_file(exe, root / "game" / "brenvola");
+    for (const auto& e : fs::directory_iterator(tree)) {
+      const fs::path to = root / "game" / "Brenvola" / e.path().filename();
+      if (e.path().filename() == "Dati")
+        fs::copy(e.path(), to, fs::copy_options::recursive);
+      else
+        fs::create_directory_symlink(fs::absolute(e.path()), to);
+    }
+    QFile file(QString::fromStdString((root / "game" / "Brenvola" / "Dati" / "Opzioni.txt").string()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(options) != options.size())
+      throw std::runtime_error("cannot write the options");
+    root_ = root;
+  }
+  std::string Exe() const { return (root_ / "game" / "brenvola").string(); }
+  std::string Standings() const { return (root_ / "game" / "Brenvola" / "Dati" / "Classifica.txt").string(); }
+  // Its own home and data folders, and the sound mixed for real but written nowhere.
+  std::map<std::string, std::string> Env() const {
+    return {{"HOME", (root_ / "home").string()},
+            {"XDG_DATA_HOME", (root_ / "data").string()},
+            {"SDL_AUDIODRIVER", "disk"},
+            {"SDL_DISKAUDIOFILE", "/dev/null"}};
+  }
+  QProcessEnvironment QtEnv() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [k, v] : Env()) env.insert(QString::fromStdString(k), QString::fromStdString(v));
+    env.remove("QT_QPA_PLATFORM");
+    return env;
+  }
+
+ private:
+  QTemporaryDir dir_;
+  fs::path root_;
+};
+
+const QByteArray kMusicOn("\"S\xEC\"\r\n\"S\xEC\"\r\n\"1\"\r\n13626110\r\n");
+const QByteArray kMusicOff("\"No\"\r\n\"S\xEC\"\r\n\"1\"\r\n13626110\r\n");
+
+class Running {
+ public:
+  ~Running() {
+    if (pid_ > 0 && pid_ != process_.processId()) kill(static_cast<pid_t>(pid_), SIGKILL);  // faketime's child
+    if (process_.state() != QProcess::NotRunning) {
+      process_.kill();
+      process_.waitForFinished(5000);
+    }
+  }
+  void Start(const GameCopy& copy, bool faster) {
+    process_.setProcessEnvironment(copy.QtEnv());
+    process_.setProcessChannelMode(QProcess::ForwardedChannels);
+    if (faster)
+      process_.start("faketime", {"-f", "+0 x10", QString::fromStdString(copy.Exe())});
+    else
+      process_.start(QString::fromStdString(copy.Exe()), {});
+    if (!process_.waitForStarted(10000)) throw std::runtime_error("the game did not start");
+    pid_ = faster ? ChildOf(process_.processId()) : process_.processId();
+    if (pid_ <= 0) throw std::runtime_error("the game's process was not found");
+  }
+  // The splash: Enter, then the main window up.
+  void PressEnter(const Places& places) {
+    QString window;
+    for (int i = 0; i < 150 && window.isEmpty(); ++i) {
+      window = RunTool("xdotool", {"search", "--name", "^Brenvola$"}).trimmed();
+      if (window.isEmpty()) QThread::msleep(100);
+    }
+    if (window.isEmpty()) throw std::runtime_error("the splash never appeared");
+    // The offered name is kept. A key that comes before the window has taken the focus is
+    // lost, so Enter is pressed again until the main window shows.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      Xdo({"windowfocus", "--sync", window.split('\n').first()});
+      Xdo({"key", "Return"});
+      if (WaitFor([&](const QImage& img) { return places.MainWindowShown(img); }, 4000)) return;
+    }
+    throw std::runtime_error("the main window never appeared");
+  }
+  qint64 pid() const { return pid_; }
+  QProcess& process() { return process_; }
+
+ private:
+  QProcess process_;
+  qint64 pid_ = -1;
+};
+
+// A whole game with the music on, the human clicking every number it holds; the process's
+// peak resident memory as the kernel kept it.
+void FullGame(const std::string& exe, const fs::path& tree) {
+  const Places places;
+  GameCopy copy(exe, tree, kMusicOn);
+  const int granpienoBefore = GranpienoWins(copy.Standings());
+  if (granpienoBefore < 0) throw std::runtime_error("the standings file cannot be read");
+  Running game;
+  game.Start(copy, true);
+  game.PressEnter(places);
+  Click(places.Centre("lblPulsante(1)"));  // "Nuovo"
+
+  std::set<int> tried, markedCells, drawnSeen;
+  QElapsedTimer clock, promptSince;
+  clock.start();
+  bool started = false, ended = false;
+  qint64 firstDraw = 0;
+  long peakKb = 0;
+  while (clock.elapsed() < 400000) {
+    peakKb = std::max(peakKb, StatusKb(game.pid(), "VmHWM"));
+    // The end: the verification that assigns Granpieno saves the standings with one
+    // Granpieno win more.
+    if (GranpienoWins(copy.Standings()) > granpienoBefore) {
+      ended = true;
+      break;
+    }
+    const QImage img = Shot();
+    if (!started && places.BigBoardShown(img)) {
+      started = true;
+      firstDraw = clock.elapsed();
+    }
+    if (!places.PromptShown(img)) {
+      promptSince.invalidate();
+      QThread::msleep(25);
+      continue;
+    }
+    if (!promptSince.isValid()) promptSince.start();
+    const std::set<int> drawn = places.Drawn(img);
+    drawnSeen.insert(drawn.begin(), drawn.end());
+    // A prompt that stays means a number not found yet: try the earlier ones again.
+    if (promptSince.elapsed() > 1500) {
+      tried.clear();
+      promptSince.restart();
+    }
+    for (int n : drawn) {
+      if (tried.count(n)) continue;
+      tried.insert(n);
+      const int column = (n - 1) / 10 + 1;
+      bool hit = false;
+      for (int cell : kPatternCells[column - 1]) {
+        if (markedCells.count(cell)) continue;
+        Click(places.Centre(ElementName("lblG", cell)));
+        QThread::msleep(60);
+        if (places.Marked(Shot(), cell)) {
+          markedCells.insert(cell);
+          hit = true;
+          break;
+        }
+      }
+      if (hit) break;
+    }
+  }
+  if (!ended) throw std::runtime_error("the whole game did not come to its end");
+  // The exit as a player makes it: "Esci", "Sì", and the dedication's "Ok!" ends the program.
+  Click(places.Centre("lblPulsante(4)"));
+  if (!WaitFor([&](const QImage& img) { return Pixel(img, places.Box("FraEsci").topLeft() + QPoint(8, 8)) == 0xEACAB9; },
+               5000))
+    throw std::runtime_error("the exit question did not open");
+  Click(places.Centre("lblESci(1)"));
+  if (!WaitFor([&](const QImage& img) { return Pixel(img, QPoint(3, 3)) == 0x4E9CCB; }, 10000))
+    throw std::runtime_error("no dedication after the exit");
+  peakKb = std::max(peakKb, StatusKb(game.pid(), "VmHWM"));
+  const long long readBytes = BytesRead(game.pid());
+  Click(places.Centre("cmdOk"));
+  if (!game.process().waitForFinished(15000)) throw std::runtime_error("the game did not end after \"Ok!\"");
+  const double wallSeconds = (clock.elapsed() - firstDraw) / 1000.0;
+  Note("full game: " + std::to_string(drawnSeen.size()) + " numbers seen drawn, " +
+       std::to_string(markedCells.size()) + " cells marked, " + std::to_string(wallSeconds) + " s at ten times speed");
+  Figure("game_peak_rss_kb", static_cast<double>(peakKb));
+  Figure("game_bytes_read", static_cast<double>(readBytes));
+  Figure("game_seconds_game_time", wallSeconds * 10);
+  Figure("game_cells_marked", static_cast<double>(markedCells.size()));
+}
+
+// The game waiting for the human: a number the human holds has been drawn and the computer
+// players have marked theirs; nothing happens until the click. Real time, no faketime.
+void IdleGame(const std::string& exe, const fs::path& tree, bool music, int seconds) {
+  const Places places;
+  GameCopy copy(exe, tree, music ? kMusicOn : kMusicOff);
+  Running game;
+  game.Start(copy, false);
+  game.PressEnter(places);
+  Click(places.Centre("lblPulsante(1)"));  // "Nuovo"
+  if (!WaitFor([&](const QImage& img) { return places.PromptShown(img); }, 180000))
+    throw std::runtime_error("no number of the human's was drawn");
+  QThread::msleep(3500);  // the computer players mark at most 3 s after the draw
+  if (!places.PromptShown(Shot())) throw std::runtime_error("the prompt went away without a click");
+  const double before = CpuMs(game.pid());
+  const std::map<std::string, double> threadsBefore = ThreadCpuMs(game.pid());
+  QThread::sleep(seconds);
+  const double used = CpuMs(game.pid()) - before;
+  std::string byThread;
+  for (const auto& [name, ms] : ThreadCpuMs(game.pid())) {
+    const double spent = ms - (threadsBefore.count(name) ? threadsBefore.at(name) : 0.0);
+    if (spent > 0) byThread += " " + name + " " + std::to_string(static_cast<int>(spent)) + " ms;";
+  }
+  Note(std::string("waiting for the click, music ") + (music ? "on" : "off") + ": by thread" +
+       (byThread.empty() ? " nothing" : byThread));
+  if (!places.PromptShown(Shot())) throw std::runtime_error("the prompt went away without a click");
+  Figure(music ? "idle_cpu_ms_music" : "idle_cpu_ms", used);
+}
+
+// The blank window: its peak memory and its processor time over the same wait.
+void BlankWindow(const std::string& blank, int seconds) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::ForwardedChannels);
+  p.start(QString::fromStdString(blank), {});
+  if (!p.waitForStarted(10000)) throw std::runtime_error("the blank window did not start");
+  if (!WaitFor([](const QImage& img) { return Pixel(img, QPoint(512, 384)) != 0; }, 10000))
+    throw std::runtime_error("the blank window never showed");
+  QThread::msleep(2000);
+  const double before = CpuMs(p.processId());
+  QThread::sleep(seconds);
+  Figure("blank_idle_cpu_ms", CpuMs(p.processId()) - before);
+  Figure("blank_peak_rss_kb", static_cast<double>(StatusKb(p.processId(), "VmHWM")));
+  p.kill();
+  p.waitForFinished(5000);
+}
+
+int Main(int argc, char** argv) {
+  std::map<std::string, std::string> opt{{"--runs", "7"}, {"--idle-seconds", "10"}};
+  for (int i = 1; i + 1 < argc; i += 2) opt[argv[i]] = argv[i + 1];
+  for (const char* needed : {"--game", "--tree", "--blank"})
+    if (!opt.count(needed)) {
+      std::fprintf(stderr, "usage: desktop_bench --game EXE --tree BRENVOLA_DIR --blank EXE [--runs N] [--idle-seconds S] [--only paint|blank|idle|game]\n");
+      return 2;
+    }
+  const std::string exe = fs::absolute(opt["--game"]).string(), blank = fs::absolute(opt["--blank"]).string();
+  const fs::path tree = fs::absolute(opt["--tree"]);
+  const int runs = std::stoi(opt["--runs"]), idleSeconds = std::stoi(opt["--idle-seconds"]);
+
+  // --only paint|blank|idle|game runs one part alone.
+  const std::string only = opt.count("--only") ? opt["--only"] : "";
+  auto part = [&](const char* name) { return only.empty() || only == name; };
+
+  // Start to painted, the game's splash and the blank window taking turns.
+  if (part("paint")) {
+    ScreenRows screen;
+    GameCopy copy(exe, tree, kMusicOff);
+    const std::vector<std::string> gameEnv = Environment(copy.Env(), {});
+    const std::vector<std::string> blankEnv = Environment({}, {});
+    std::vector<double> splash, empty;
+    for (int r = 0; r < runs; ++r) {
+      if (auto ms = StartToPainted(screen, {copy.Exe()}, gameEnv)) splash.push_back(*ms);
+      if (auto ms = StartToPainted(screen, {blank}, blankEnv)) empty.push_back(*ms);
+    }
+    std::string list;
+    for (double ms : splash) list += std::to_string(static_cast<int>(ms)) + " ";
+    Note("start to splash painted, ms: " + list);
+    list.clear();
+    for (double ms : empty) list += std::to_string(static_cast<int>(ms)) + " ";
+    Note("start to blank window painted, ms: " + list);
+    if (static_cast<int>(splash.size()) != runs || static_cast<int>(empty.size()) != runs)
+      throw std::runtime_error("a window was never seen painted");
+    Figure("splash_painted_ms", Median(splash));
+    Figure("blank_painted_ms", Median(empty));
+    Figure("runs", runs);
+  }
+  if (part("blank")) BlankWindow(blank, idleSeconds);
+  if (part("idle")) {
+    IdleGame(exe, tree, false, idleSeconds);
+    IdleGame(exe, tree, true, idleSeconds);
+    Figure("idle_seconds", idleSeconds);
+  }
+  if (part("game")) FullGame(exe, tree);
+  return 0;
+}
+
+}  // namespace
+}  // namespace brenvola
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  try {
+    return brenvola::Main(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "desktop_bench: %s\n", e.what());
+    return 1;
+  }
+}
