@@ -4,20 +4,16 @@
 // i.e. how late the sound starts.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <numbers>
 #include <string>
-#include <vector>
 
 #include <unistd.h>
 
 #include "audio/sound_bank.h"
 #include "audio/sound_files.h"
+#include "tests/audio/wav_tools.h"
 
 namespace {
 
@@ -27,28 +23,10 @@ using brenvola::SoundBank;
 constexpr int kNumber = 7;
 constexpr int kMusic = brenvola::kFirstMusicSound;
 
-void WriteWav(const std::string& path, double seconds) {
-  const int rate = 22050;
-  std::vector<std::int16_t> s(static_cast<std::size_t>(seconds * rate));
-  for (std::size_t i = 0; i < s.size(); ++i)
-    s[i] = static_cast<std::int16_t>(6000 * std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(i) / rate));
-  std::ofstream f(path, std::ios::binary);
-  auto u32 = [&f](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&f](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-  const auto bytes = static_cast<std::uint32_t>(s.size() * 2);
-  f.write("RIFF", 4);
-  u32(36 + bytes);
-  f.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  f.write("data", 4);
-  u32(bytes);
-  f.write(reinterpret_cast<const char*>(s.data()), bytes);
+// A 440 Hz tone of the given length, 22050 Hz mono 16-bit.
+void WriteTone(const std::string& path, double seconds) {
+  constexpr int kRate = 22050;
+  brenvola::test::WriteWav(path, brenvola::test::Tone(440.0, seconds, 6000, kRate), kRate);
 }
 
 struct Setup {
@@ -56,8 +34,8 @@ struct Setup {
   std::unique_ptr<SoundBank> bank;
   Setup() {
     for (const char* sub : {"Numeri", "Musiche"}) fs::create_directories(dir / "Brenvola" / sub);
-    WriteWav(dir.string() + brenvola::SoundFile(kNumber), 1.0);
-    WriteWav(dir.string() + brenvola::SoundFile(kMusic), 180.0);
+    WriteTone(dir.string() + brenvola::SoundFile(kNumber), 1.0);
+    WriteTone(dir.string() + brenvola::SoundFile(kMusic), 180.0);
     bank = std::make_unique<SoundBank>();
   }
   ~Setup() {

@@ -12,15 +12,9 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
 #include <QProcess>
-#include <QScreen>
-#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <chrono>
@@ -37,8 +31,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/board_pattern.h"
-#include "ui/layout.h"
+#include "tests/support/x_screen.h"
 
 extern char** environ;
 
@@ -204,29 +197,6 @@ long long BytesRead(qint64 pid) {
     if (line.rfind("rchar:", 0) == 0) return std::stoll(line.substr(6));
   return -1;
 }
-// Granpieno wins of the three players in a standings file (the by-player "T+" lines), or -1.
-int GranpienoWins(const std::string& path) {
-  std::istringstream in(ReadText(path));
-  std::vector<std::string> values;
-  for (std::string line; std::getline(in, line);) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    if (line.size() >= 2 && line.front() == '"' && line.back() == '"') line = line.substr(1, line.size() - 2);
-    if (!line.empty()) values.push_back(line);
-  }
-  if (values.size() < 30) return -1;
-  return std::stoi(values[8]) + std::stoi(values[18]) + std::stoi(values[28]);
-}
-// faketime starts the program as its child.
-qint64 ChildOf(qint64 pid) {
-  for (int i = 0; i < 200; ++i) {
-    std::istringstream in(ReadText("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
-    qint64 child = 0;
-    if (in >> child && child > 0) return child;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return -1;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Process start to the first frame that already shows the settled picture.
 
@@ -268,179 +238,44 @@ std::optional<double> StartToPainted(ScreenRows& screen, const std::vector<std::
 // ---------------------------------------------------------------------------------------------
 // The game run by a player on the screen, as the end-to-end test drives it.
 
-QImage Shot() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
-QRgb Pixel(const QImage& img, QPoint p) { return img.pixel(p) & 0xFFFFFF; }
+using xscreen::BoardPlayer;
+using xscreen::Click;
+using xscreen::GameCopy;
+using xscreen::GranpienoWins;
+using xscreen::Pixel;
+using xscreen::Places;
+using xscreen::RunningGame;
+using xscreen::Shot;
+using xscreen::WaitFor;
 
-QString RunTool(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  p.waitForFinished(10000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-void Xdo(const QStringList& args) { RunTool("xdotool", args); }
-void Click(QPoint p) { Xdo({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"}); }
-
-template <typename Condition>
-bool WaitFor(Condition c, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) {
-    if (c(Shot())) return true;
-    QThread::msleep(40);
-  }
-  return false;
-}
-
-// Where the main window's elements lie on the unscaled 1024 × 768 screen.
-class Places {
- public:
-  Places() : layout_(MainWindowLayout()) { PlacePanels(layout_); }
-  QRect Box(const std::string& name) const {
-    const Element* e = layout_.Find(name);
-    if (!e) throw std::runtime_error("no element " + name);
-    QRect r(TwipsToPixels(e->left), TwipsToPixels(e->top), TwipsToPixels(e->width), TwipsToPixels(e->height));
-    if (!e->panel.empty()) r.translate(Box(e->panel).topLeft());
-    return r;
-  }
-  QPoint Corner(const std::string& name) const { return {Box(name).left() + 2, Box(name).bottom() - 2}; }
-  QPoint Centre(const std::string& name) const { return Box(name).center(); }
-
-  bool BigBoardShown(const QImage& img) const {
-    const QRgb first = Pixel(img, Corner("lblN(1)"));
-    return Pixel(img, Box("FraCartellone").topLeft() + QPoint(8, 8)) == 0xEACAB9 &&
-           (first == 0xFFFFFF || first == 0xFF8080);
-  }
-  // The prompt beside the big board that asks the human to click the drawn number.
-  bool PromptShown(const QImage& img) const {
-    const QRect prompt = Box("lblCommento2");
-    int dark = 0;
-    for (int y = prompt.top(); y <= prompt.bottom(); ++y)
-      for (int x = prompt.left(); x <= prompt.right(); ++x) dark += qGray(img.pixel(x, y)) < 90;
-    return BigBoardShown(img) && dark > 20;
-  }
-  std::set<int> Drawn(const QImage& img) const {
-    std::set<int> drawn;
-    for (int n = 1; n <= 90; ++n)
-      if (Pixel(img, Corner(ElementName("lblN", n))) == 0xFF8080) drawn.insert(n);
-    return drawn;
-  }
-  bool Marked(const QImage& img, int cell) const {
-    const QRgb c = Pixel(img, Corner(ElementName("lblG", cell)));
-    return c == 0xFF8080 || c == 0xFFFF00;
-  }
-  // The standings' pink background.
-  bool MainWindowShown(const QImage& img) const { return Pixel(img, QPoint(46, 68)) == 0xFFC0C0; }
-
- private:
-  Layout layout_;
-};
-
-// A copy of the game to play: the executable beside its own game folder whose data files are
-// fresh copies with the options given; the pictures and sounds are linked, not copied.
-class GameCopy {
- public:
-  GameCopy(const std::string& exe, const fs::path& tree, const QByteArray& options) {
-    if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
-    const fs::path root = dir_.path().toStdString();
-    fs::create_directories(root / "game" / "Brenvola");
-    fs::create_directories(root / "home");
-    fs::create_directories(root / "data");
-    fs::copy_file(exe, root / "game" / "brenvola");
-    for (const auto& e : fs::directory_iterator(tree)) {
-      const fs::path to = root / "game" / "Brenvola" / e.path().filename();
-      if (e.path().filename() == "Dati")
-        fs::copy(e.path(), to, fs::copy_options::recursive);
-      else
-        fs::create_directory_symlink(fs::absolute(e.path()), to);
-    }
-    QFile file(QString::fromStdString((root / "game" / "Brenvola" / "Dati" / "Opzioni.txt").string()));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(options) != options.size())
-      throw std::runtime_error("cannot write the options");
-    root_ = root;
-  }
-  std::string Exe() const { return (root_ / "game" / "brenvola").string(); }
-  std::string Standings() const { return (root_ / "game" / "Brenvola" / "Dati" / "Classifica.txt").string(); }
-  // Its own home and data folders, and the sound mixed for real but written nowhere.
-  std::map<std::string, std::string> Env() const {
-    return {{"HOME", (root_ / "home").string()},
-            {"XDG_DATA_HOME", (root_ / "data").string()},
-            {"SDL_AUDIODRIVER", "disk"},
-            {"SDL_DISKAUDIOFILE", "/dev/null"}};
-  }
-  QProcessEnvironment QtEnv() const {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const auto& [k, v] : Env()) env.insert(QString::fromStdString(k), QString::fromStdString(v));
-    env.remove("QT_QPA_PLATFORM");
-    return env;
-  }
-
- private:
-  QTemporaryDir dir_;
-  fs::path root_;
-};
+// The game's own copy, with the sound mixed for real but written nowhere.
+const std::map<std::string, std::string> kSoundToNowhere{{"SDL_AUDIODRIVER", "disk"},
+                                                         {"SDL_DISKAUDIOFILE", "/dev/null"}};
 
 const QByteArray kMusicOn("\"S\xEC\"\r\n\"S\xEC\"\r\n\"1\"\r\n13626110\r\n");
 const QByteArray kMusicOff("\"No\"\r\n\"S\xEC\"\r\n\"1\"\r\n13626110\r\n");
 
-class Running {
- public:
-  ~Running() {
-    if (pid_ > 0 && pid_ != process_.processId()) kill(static_cast<pid_t>(pid_), SIGKILL);  // faketime's child
-    if (process_.state() != QProcess::NotRunning) {
-      process_.kill();
-      process_.waitForFinished(5000);
-    }
-  }
-  void Start(const GameCopy& copy, bool faster) {
-    process_.setProcessEnvironment(copy.QtEnv());
-    process_.setProcessChannelMode(QProcess::ForwardedChannels);
-    if (faster)
-      process_.start("faketime", {"-f", "+0 x10", QString::fromStdString(copy.Exe())});
-    else
-      process_.start(QString::fromStdString(copy.Exe()), {});
-    if (!process_.waitForStarted(10000)) throw std::runtime_error("the game did not start");
-    pid_ = faster ? ChildOf(process_.processId()) : process_.processId();
-    if (pid_ <= 0) throw std::runtime_error("the game's process was not found");
-  }
-  // The splash: Enter, then the main window up.
-  void PressEnter(const Places& places) {
-    QString window;
-    for (int i = 0; i < 150 && window.isEmpty(); ++i) {
-      window = RunTool("xdotool", {"search", "--name", "^Brenvola$"}).trimmed();
-      if (window.isEmpty()) QThread::msleep(100);
-    }
-    if (window.isEmpty()) throw std::runtime_error("the splash never appeared");
-    // The offered name is kept. A key that comes before the window has taken the focus is
-    // lost, so Enter is pressed again until the main window shows.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-      Xdo({"windowfocus", "--sync", window.split('\n').first()});
-      Xdo({"key", "Return"});
-      if (WaitFor([&](const QImage& img) { return places.MainWindowShown(img); }, 4000)) return;
-    }
-    throw std::runtime_error("the main window never appeared");
-  }
-  qint64 pid() const { return pid_; }
-  QProcess& process() { return process_; }
-
- private:
-  QProcess process_;
-  qint64 pid_ = -1;
-};
+// Starts the game and presses Enter on the splash, keeping the offered name.
+void StartAndEnter(RunningGame& game, const GameCopy& copy, bool faster) {
+  std::string failed = game.Start(copy, faster);
+  if (failed.empty()) failed = xscreen::EnterName(QString());
+  if (!failed.empty()) throw std::runtime_error(failed);
+}
 
 // A whole game with the music on, the human clicking every number it holds; the process's
 // peak resident memory as the kernel kept it.
 void FullGame(const std::string& exe, const fs::path& tree) {
   const Places places;
-  GameCopy copy(exe, tree, kMusicOn);
-  const int granpienoBefore = GranpienoWins(copy.Standings());
+  GameCopy copy(exe, tree, kMusicOn, GameCopy::Media::kLinked, kSoundToNowhere);
+  const fs::path standings = copy.Dati() / "Classifica.txt";
+  const int granpienoBefore = GranpienoWins(standings);
   if (granpienoBefore < 0) throw std::runtime_error("the standings file cannot be read");
-  Running game;
-  game.Start(copy, true);
-  game.PressEnter(places);
+  RunningGame game;
+  StartAndEnter(game, copy, true);
   Click(places.Centre("lblPulsante(1)"));  // "Nuovo"
 
-  std::set<int> tried, markedCells, drawnSeen;
-  QElapsedTimer clock, promptSince;
+  BoardPlayer human(places);
+  QElapsedTimer clock;
   clock.start();
   bool started = false, ended = false;
   qint64 firstDraw = 0;
@@ -449,7 +284,7 @@ void FullGame(const std::string& exe, const fs::path& tree) {
     peakKb = std::max(peakKb, StatusKb(game.pid(), "VmHWM"));
     // The end: the verification that assigns Granpieno saves the standings with one
     // Granpieno win more.
-    if (GranpienoWins(copy.Standings()) > granpienoBefore) {
+    if (GranpienoWins(standings) > granpienoBefore) {
       ended = true;
       break;
     }
@@ -458,67 +293,33 @@ void FullGame(const std::string& exe, const fs::path& tree) {
       started = true;
       firstDraw = clock.elapsed();
     }
-    if (!places.PromptShown(img)) {
-      promptSince.invalidate();
-      QThread::msleep(25);
-      continue;
-    }
-    if (!promptSince.isValid()) promptSince.start();
-    const std::set<int> drawn = places.Drawn(img);
-    drawnSeen.insert(drawn.begin(), drawn.end());
-    // A prompt that stays means a number not found yet: try the earlier ones again.
-    if (promptSince.elapsed() > 1500) {
-      tried.clear();
-      promptSince.restart();
-    }
-    for (int n : drawn) {
-      if (tried.count(n)) continue;
-      tried.insert(n);
-      const int column = (n - 1) / 10 + 1;
-      bool hit = false;
-      for (int cell : kPatternCells[column - 1]) {
-        if (markedCells.count(cell)) continue;
-        Click(places.Centre(ElementName("lblG", cell)));
-        QThread::msleep(60);
-        if (places.Marked(Shot(), cell)) {
-          markedCells.insert(cell);
-          hit = true;
-          break;
-        }
-      }
-      if (hit) break;
-    }
+    human.Play(img);
   }
   if (!ended) throw std::runtime_error("the whole game did not come to its end");
   // The exit as a player makes it: "Esci", "Sì", and the dedication's "Ok!" ends the program.
-  Click(places.Centre("lblPulsante(4)"));
-  if (!WaitFor([&](const QImage& img) { return Pixel(img, places.Box("FraEsci").topLeft() + QPoint(8, 8)) == 0xEACAB9; },
-               5000))
-    throw std::runtime_error("the exit question did not open");
-  Click(places.Centre("lblESci(1)"));
-  if (!WaitFor([&](const QImage& img) { return Pixel(img, QPoint(3, 3)) == 0x4E9CCB; }, 10000))
-    throw std::runtime_error("no dedication after the exit");
-  peakKb = std::max(peakKb, StatusKb(game.pid(), "VmHWM"));
-  const long long readBytes = BytesRead(game.pid());
-  Click(places.Centre("cmdOk"));
-  if (!game.process().waitForFinished(15000)) throw std::runtime_error("the game did not end after \"Ok!\"");
+  long long readBytes = -1;
+  const std::string failed = xscreen::ExitThroughTheMenu(places, game.process(), [&] {
+    peakKb = std::max(peakKb, StatusKb(game.pid(), "VmHWM"));
+    readBytes = BytesRead(game.pid());
+  });
+  if (!failed.empty()) throw std::runtime_error(failed);
   const double wallSeconds = (clock.elapsed() - firstDraw) / 1000.0;
-  Note("full game: " + std::to_string(drawnSeen.size()) + " numbers seen drawn, " +
-       std::to_string(markedCells.size()) + " cells marked, " + std::to_string(wallSeconds) + " s at ten times speed");
+  Note("full game: " + std::to_string(human.drawnSeen().size()) + " numbers seen drawn, " +
+       std::to_string(human.markedCells().size()) + " cells marked, " + std::to_string(wallSeconds) +
+       " s at ten times speed");
   Figure("game_peak_rss_kb", static_cast<double>(peakKb));
   Figure("game_bytes_read", static_cast<double>(readBytes));
   Figure("game_seconds_game_time", wallSeconds * 10);
-  Figure("game_cells_marked", static_cast<double>(markedCells.size()));
+  Figure("game_cells_marked", static_cast<double>(human.markedCells().size()));
 }
 
 // The game waiting for the human: a number the human holds has been drawn and the computer
 // players have marked theirs; nothing happens until the click. Real time, no faketime.
 void IdleGame(const std::string& exe, const fs::path& tree, bool music, int seconds) {
   const Places places;
-  GameCopy copy(exe, tree, music ? kMusicOn : kMusicOff);
-  Running game;
-  game.Start(copy, false);
-  game.PressEnter(places);
+  GameCopy copy(exe, tree, music ? kMusicOn : kMusicOff, GameCopy::Media::kLinked, kSoundToNowhere);
+  RunningGame game;
+  StartAndEnter(game, copy, false);
   Click(places.Centre("lblPulsante(1)"));  // "Nuovo"
   if (!WaitFor([&](const QImage& img) { return places.PromptShown(img); }, 180000))
     throw std::runtime_error("no number of the human's was drawn");
@@ -575,12 +376,12 @@ int Main(int argc, char** argv) {
   // Start to painted, the game's splash and the blank window taking turns.
   if (part("paint")) {
     ScreenRows screen;
-    GameCopy copy(exe, tree, kMusicOff);
+    GameCopy copy(exe, tree, kMusicOff, GameCopy::Media::kLinked, kSoundToNowhere);
     const std::vector<std::string> gameEnv = Environment(copy.Env(), {});
     const std::vector<std::string> blankEnv = Environment({}, {});
     std::vector<double> splash, empty;
     for (int r = 0; r < runs; ++r) {
-      if (auto ms = StartToPainted(screen, {copy.Exe()}, gameEnv)) splash.push_back(*ms);
+      if (auto ms = StartToPainted(screen, {copy.Exe().string()}, gameEnv)) splash.push_back(*ms);
       if (auto ms = StartToPainted(screen, {blank}, blankEnv)) empty.push_back(*ms);
     }
     std::string list;

@@ -8,15 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
 #include <QProcess>
-#include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
@@ -27,6 +20,7 @@
 
 #include "audio/sound_files.h"
 #include "game/text.h"
+#include "tests/support/x_screen.h"
 #include "ui/layout.h"
 
 namespace brenvola {
@@ -39,41 +33,12 @@ constexpr const char* kDataFiles[] = {"Nome.txt", "Opzioni.txt", "Montepremi.txt
                                       "Gioco.txt"};
 constexpr const char* kSharedFolders[] = {"Immagini", "Natale", "Numeri", "Rumori", "Commenti", "Musiche"};
 
-struct Ran {
-  int code = -1;
-  QString output;
-};
-Ran RunTool(const QString& program, const QStringList& args, int ms = 60000) {
-  QProcess p;
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(program, args);
-  Ran r;
-  if (!p.waitForFinished(ms)) {
-    p.kill();
-    p.waitForFinished(5000);
-    r.output = "timed out";
-    return r;
-  }
-  r.output = QString::fromUtf8(p.readAll());
-  r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  return r;
-}
-void Xdo(const QStringList& args) { RunTool("xdotool", args, 10000); }
-
-QByteArray Read(const fs::path& path) {
-  QFile f(QString::fromStdString(path.string()));
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-// The values of a data file, one a line, without quotes.
-QList<QByteArray> Values(const fs::path& path) {
-  QList<QByteArray> values;
-  for (QByteArray line : Read(path).split('\n')) {
-    line = line.trimmed();
-    if (line.startsWith('"') && line.endsWith('"')) line = line.mid(1, line.size() - 2);
-    if (!line.isEmpty()) values.push_back(line);
-  }
-  return values;
-}
+using xscreen::Pixel;
+using xscreen::Ran;
+using xscreen::Read;
+using xscreen::RunTool;
+using xscreen::Shot;
+using xscreen::Values;
 
 // Every entry below root with what a write would change: kind, size, time, permissions,
 // link target.
@@ -96,44 +61,6 @@ std::set<std::string> FilesBelow(const fs::path& root) {
   for (const auto& e : fs::recursive_directory_iterator(root))
     if (!e.is_directory() || e.is_symlink()) files.insert(fs::relative(e.path(), root).string());
   return files;
-}
-
-QImage Shot() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
-QRgb Pixel(const QImage& img, QPoint p) { return img.pixel(p) & 0xFFFFFF; }
-template <typename Condition>
-bool WaitFor(Condition c, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) {
-    if (c(Shot())) return true;
-    QThread::msleep(40);
-  }
-  return false;
-}
-
-// Where the main window's elements lie on the unscaled 1024 × 768 screen.
-QRect Box(const Layout& layout, const std::string& name) {
-  const Element* e = layout.Find(name);
-  if (!e) throw std::runtime_error("no element " + name);
-  QRect r(TwipsToPixels(e->left), TwipsToPixels(e->top), TwipsToPixels(e->width),
-          TwipsToPixels(e->height));
-  if (!e->panel.empty()) r.translate(Box(layout, e->panel).topLeft());
-  return r;
-}
-void Click(QPoint p) { Xdo({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"}); }
-
-// Red pixels (the name box's letters) in a rectangle of the screen.
-int RedPixels(const QImage& img, const QRect& r) {
-  int red = 0;
-  for (int y = r.top(); y <= r.bottom(); ++y)
-    for (int x = r.left(); x <= r.right(); ++x) red += Pixel(img, {x, y}) == 0xFF0000;
-  return red;
-}
-QRect NameBox() {
-  const Layout splash = SplashLayout();
-  const Element* e = splash.Find("TxtNomeGiocatore");
-  if (!e) throw std::runtime_error("no name box");
-  return QRect(TwipsToPixels(e->left), TwipsToPixels(e->top), TwipsToPixels(e->width), TwipsToPixels(e->height));
 }
 
 class Installed : public ::testing::Test {
@@ -274,40 +201,16 @@ TEST_F(Installed, ReadOnlyPrefixPlaysFromTheUsersOwnFolder) {
   } stop{game};
 
   // The splash: a name typed over the offered one, Enter.
-  QString window;
-  for (int i = 0; i < 150 && window.isEmpty(); ++i) {
-    window = RunTool("xdotool", {"search", "--name", "^Brenvola$"}, 10000).output.trimmed();
-    if (window.isEmpty()) QThread::msleep(100);
-  }
-  ASSERT_FALSE(window.isEmpty()) << "the splash never appeared";
-  // Keys that come before the window has taken the focus are lost: the name is typed over
-  // the offered one until two typings in a row leave the same letters in the box.
-  const QRect nameBox = NameBox();
-  int lettersBefore = -1;
-  bool typed = false;
-  for (int attempt = 0; attempt < 10 && !typed; ++attempt) {
-    Xdo({"windowfocus", "--sync", window.split('\n').first()});
-    Xdo({"key", "--clearmodifiers", "ctrl+a"});
-    Xdo({"type", "--delay", "30", "Ettore"});
-    QThread::msleep(300);
-    const int red = RedPixels(Shot(), nameBox);
-    typed = red > 0 && red == lettersBefore;
-    lettersBefore = red;
-  }
-  ASSERT_TRUE(typed) << "the name could not be typed";
-  Xdo({"key", "Return"});
-  const QPoint standingsBack(46, 68);
-  ASSERT_TRUE(WaitFor([&](const QImage& img) { return Pixel(img, standingsBack) == 0xFFC0C0; }, 15000))
-      << "the main window never appeared";
+  const std::string entered = xscreen::EnterName("Ettore");
+  ASSERT_TRUE(entered.empty()) << entered;
 
   // The splash hands the name over to the standings a quarter of a second after Enter; a
   // person takes longer than that to reach "Esci".
   QThread::msleep(1000);
 
   // The idle picture came through the linked picture folder: many colours, not an empty box.
-  Layout layout = MainWindowLayout();
-  PlacePanels(layout);
-  const QRect idle = Box(layout, "ImgLidiaeMassimo");
+  const xscreen::Places places;
+  const QRect idle = places.Box("ImgLidiaeMassimo");
   QSet<QRgb> colours;
   const QImage shot = Shot();
   for (int y = idle.top() + 4; y < idle.bottom() - 4; y += 3)
@@ -315,15 +218,8 @@ TEST_F(Installed, ReadOnlyPrefixPlaysFromTheUsersOwnFolder) {
   EXPECT_GT(colours.size(), 50) << "the idle picture was not shown";
 
   // "Esci", "Sì", then the dedication's "Ok!" saves everything and ends the program.
-  Click(Box(layout, "lblPulsante(4)").center());
-  ASSERT_TRUE(WaitFor([&](const QImage& img) {
-    return Pixel(img, Box(layout, "FraEsci").topLeft() + QPoint(8, 8)) == 0xEACAB9;
-  }, 5000)) << "the exit question did not open";
-  Click(Box(layout, "lblESci(1)").center());
-  ASSERT_TRUE(WaitFor([&](const QImage& img) { return Pixel(img, QPoint(3, 3)) == 0x4E9CCB; }, 10000))
-      << "no dedication after \"S\xC3\xAC\"";
-  Click(Box(layout, "cmdOk").center());
-  ASSERT_TRUE(game.waitForFinished(15000)) << "the program did not end after \"Ok!\"";
+  const std::string exited = xscreen::ExitThroughTheMenu(places, game);
+  ASSERT_TRUE(exited.empty()) << exited;
   EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(game.exitCode(), 0);
 
@@ -361,9 +257,3 @@ TEST_F(Installed, UninstallThroughTheManifestLeavesNoFile) {
 
 }  // namespace
 }  // namespace brenvola
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
