@@ -6,7 +6,7 @@
 #include <set>
 
 #include "game/board_pattern.h"
-#include "tests/game/fixture.h"
+#include "tests/support/table.h"
 
 namespace brenvola {
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "tests/game/fixture.h"
+#include "tests/support/table.h"
 
 namespace brenvola {
 namespace {

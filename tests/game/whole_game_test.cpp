@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/text.h"
-#include "tests/game/fixture.h"
+#include "tests/support/table.h"
 
 namespace brenvola {
 namespace {
@@ -51,7 +51,9 @@ class Referee {
     ASSERT_EQ(s.lblNumeriRimasti + pinkBig, 90);
     int pos = 0;
     for (int k = 1; k <= 90; ++k)
-      if (s.lblN(k) == StateColour::White) ASSERT_EQ(s.lblRimanenti(++pos), k);
+      if (s.lblN(k) == StateColour::White) {
+        ASSERT_EQ(s.lblRimanenti(++pos), k);
+      }
     for (int k = pos + 1; k <= 90; ++k) ASSERT_EQ(s.lblRimanenti(k), 0);
     ASSERT_GE(s.lblPresenza(0).value, 0);
     ASSERT_LE(s.lblPresenza(0).value, 3);

@@ -1,7 +1,7 @@
 // The menu buttons, the exit question and the options panel, on the record.
 #include <gtest/gtest.h>
 
-#include "tests/game/fixture.h"
+#include "tests/support/table.h"
 #include "ui/menu.h"
 
 namespace brenvola {

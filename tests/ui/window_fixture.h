@@ -5,24 +5,19 @@
 #include <QImage>
 #include <QRect>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "flow/startup.h"
-#include "flow/turns.h"
-#include "game/game.h"
-#include "game/random.h"
-#include "game/virtual_time.h"
-#include "tests/support/doubles.h"
+#include "tests/support/table.h"
 #include "ui/main_window.h"
 #include "ui/menu.h"
 
 namespace brenvola::testing {
 
-struct WindowTable {
+struct WindowTable : Table {
   explicit WindowTable(ScreenPixels screen = {1024, 768}, unsigned long long seed = 7)
-      : rng(seed),
-        clock(timers, 17, 23),
-        game(s, rng, clock, sounds, timers, files),
-        turns(game),
+      : Table(seed),
         menu(s, turns, sounds, timers, files,
              Menu::MusicSwitch{[this] { music.push_back("next"); },
                                [this] { music.push_back("off"); }}) {
@@ -71,14 +66,6 @@ struct WindowTable {
     return 0;
   }
 
-  GameState s;
-  SeededGenerator rng;
-  VirtualTimers timers;
-  VirtualClock clock;
-  RecordingSounds sounds;
-  MemoryDataFiles files;
-  Game game;
-  Turns turns;
   std::vector<std::string> music;
   Menu menu;
   std::unique_ptr<MainWindow> window;

@@ -2,8 +2,6 @@
 // virtual timers, recorded sounds and in-memory data files.
 #pragma once
 
-#include <memory>
-
 #include "flow/turns.h"
 #include "game/game.h"
 #include "game/random.h"
