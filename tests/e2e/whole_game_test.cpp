@@ -151,10 +151,20 @@ TEST_F(WholeGame, NameTypedGamePlayedToItsEndThenExit) {
               standingsSeen.size());
   EXPECT_GE(seenDrawn.size(), 10u) << "draws should have appeared on the big board";
   EXPECT_GE(markedCells.size(), 5u) << "the human's clicks should have marked cells";
-  // The standings were rewritten during the game (after scoring at least), and the game
-  // ended with one Granpieno more, as the file says.
+  // The standings were rewritten during the game (after scoring at least).
   EXPECT_GE(standingsSeen.size(), 2u);
-  EXPECT_EQ(GranpienoWins(dati_ / "Classifica.txt"), granpienoBefore + 1);
+  // How the game ended shows in the Granpieno wins the file adds up: one for a single
+  // winner, two when two boards filled up on the same draw. None is given in two endings
+  // only: the bag ran out before Granpieno became the target (all 90 numbers drawn), or all
+  // three boards filled up on the same draw (so the human's board, too, is full).
+  const int granpienoGiven = GranpienoWins(dati_ / "Classifica.txt") - granpienoBefore;
+  EXPECT_GE(granpienoGiven, 0);
+  EXPECT_LE(granpienoGiven, 2);
+  if (granpienoGiven == 0) {
+    EXPECT_TRUE(seenDrawn.size() == 90 || markedCells.size() == 45)
+        << "a game that ended with no Granpieno given, after " << seenDrawn.size()
+        << " draws and with " << markedCells.size() << " of the human's cells marked";
+  }
   // The human's name is in the standings.
   EXPECT_TRUE(Values(dati_ / "Classifica.txt").contains("Ettore"));
 
