@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
@@ -146,15 +147,20 @@ TEST_F(Installed, ExecutableGameFolderAndFirstDataFiles) {
 }
 
 TEST_F(Installed, DesktopEntryMetainfoAndIcons) {
-  const fs::path desktop = Share() / "applications" / "brenvola.desktop";
-  const fs::path metainfo = Share() / "metainfo" / "it.brenvola.Tombola.metainfo.xml";
+  const fs::path desktop = Share() / "applications" / "it.brenvola.tombola.desktop";
+  const fs::path metainfo = Share() / "metainfo" / "it.brenvola.tombola.metainfo.xml";
   ASSERT_TRUE(fs::is_regular_file(desktop));
   ASSERT_TRUE(fs::is_regular_file(metainfo));
   const Ran entry = RunTool(DESKTOP_FILE_VALIDATE, {QString::fromStdString(desktop.string())});
   EXPECT_EQ(entry.code, 0) << entry.output.toStdString();
   EXPECT_TRUE(entry.output.trimmed().isEmpty()) << "warnings: " << entry.output.toStdString();
-  const Ran meta = RunTool(APPSTREAMCLI, {"validate", "--no-net", QString::fromStdString(metainfo.string())});
+  const Ran meta = RunTool(APPSTREAMCLI, {"validate", "--pedantic", "--no-net",
+                                          QString::fromStdString(metainfo.string())});
   EXPECT_EQ(meta.code, 0) << meta.output.toStdString();
+  // Not even a pedantic remark (each finding is a line of its own, "P: ..." and the like).
+  EXPECT_FALSE(meta.output.contains(QRegularExpression("^[EWIP]: ",
+                                                                          QRegularExpression::MultilineOption)))
+      << meta.output.toStdString();
   // The entry starts the installed executable by name and shows the installed icon.
   const QByteArray text = Read(desktop);
   EXPECT_TRUE(text.contains("\nExec=brenvola\n"));
