@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "ui/picture_names.h"
+
 namespace brenvola {
 
 QColor ToQColor(Rgb c) { return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | c)); }
@@ -78,15 +80,17 @@ class TextCellAccessible final : public QAccessibleWidget {
   TextCell* cell() const { return static_cast<TextCell*>(widget()); }
 };
 
-QAccessibleInterface* TextCellInterface(const QString&, QObject* object) {
+QAccessibleInterface* WindowElementInterface(const QString&, QObject* object) {
   if (auto* cell = dynamic_cast<TextCell*>(object)) return new TextCellAccessible(cell);
+  // A picture box is a graphic named after what its picture shows (set with the picture).
+  if (auto* box = dynamic_cast<PictureBox*>(object)) return new QAccessibleWidget(box, QAccessible::Graphic);
   return nullptr;
 }
 
-// Once per program, before any cell is asked for by a screen reader.
-void InstallTextCellAccessibility() {
+// Once per program, before any element is asked for by a screen reader.
+void InstallWindowAccessibility() {
   static const bool installed = [] {
-    QAccessible::installFactory(TextCellInterface);
+    QAccessible::installFactory(WindowElementInterface);
     return true;
   }();
   (void)installed;
@@ -108,7 +112,7 @@ TextCell::TextCell(const Element& e, QWidget* parent)
       opaque_(e.opaque),
       border_(e.border),
       align_(e.align) {
-  InstallTextCellAccessibility();
+  InstallWindowAccessibility();
   setObjectName(QString::fromStdString(e.name));
 }
 
@@ -268,6 +272,7 @@ void TextCell::focusOutEvent(QFocusEvent*) {
 // --- PictureBox --------------------------------------------------------------------------------
 
 PictureBox::PictureBox(const Element& e, QWidget* parent) : QWidget(parent), border_(e.border) {
+  InstallWindowAccessibility();
   setObjectName(QString::fromStdString(e.name));
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -284,6 +289,8 @@ void PictureBox::SetPicture(const std::string& path) {
       if (source_.load(QString::fromStdString(path_))) QPixmapCache::insert(key, source_);
     }
   }
+  // An empty box says nothing; a shown picture says what it shows.
+  setAccessibleName(source_.isNull() ? QString() : DescribePicture(path_));
   update();
 }
 

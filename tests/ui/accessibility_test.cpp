@@ -1,14 +1,19 @@
 // What a screen reader hears: every board cell as its number and state with its board named,
-// the menu with its pressed state, the options with their values, the exit answers, "Ok!"
-// and the name box, all read through Qt's accessibility interfaces after each render.
+// the menu with its pressed state, the options with their values, the exit answers, "Ok!",
+// the name box and what the pictures show, all read through Qt's accessibility interfaces
+// after each render.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QSet>
 #include <QTest>
+#include <filesystem>
 
+#include "game/text.h"
 #include "tests/support/doubles.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/picture_names.h"
 #include "ui/splash_window.h"
 
 namespace brenvola::testing {
@@ -181,6 +186,62 @@ TEST(Accessibility, ExitAnswersOkAndTheNameBox) {
   state.lblSplash0 = std::string(kRefuseLidia);
   splash.render(state);
   EXPECT_EQ(Description(splash.nameBox()).toStdString(), kRefuseLidia);
+}
+
+}  // namespace
+}  // namespace brenvola::testing
+
+namespace brenvola::testing {
+namespace {
+
+// The pictures of the game's own tree, as the build drew them.
+std::string TreeParent() { return std::filesystem::path(BRENVOLA_TREE_DIR).parent_path().string(); }
+
+TEST(Accessibility, PicturesSayWhatTheyShowAndAnEmptyBoxSaysNothing) {
+  WindowTable t;
+  t.s.lblDir = TreeParent();
+  t.s.ImgNatale = Path(t.s, "/Brenvola/Natale/23.jpg");
+  t.s.ImgLidia = Path(t.s, "/Brenvola/Immagini/Lidia4.jpg");
+  t.s.ImgMassimo = Path(t.s, "/Brenvola/Immagini/Massimo5.jpg");
+  t.window->render(t.s);
+  const std::pair<const char*, const char*> pictures[] = {
+      {"ImgNatale", "23, Lo scemo (\xC2\xAB'O scemo\xC2\xBB)"},
+      {"ImgLidia", "Lidia, esultante"},
+      {"ImgMassimo", "Massimo, trionfante"},
+      {"imgTitolo", "Brenvola - Tombola di Natale"},
+      {"ImgLidiaeMassimo", "Lidia e Massimo accanto all'albero"},
+      {"ImgEsci", "Lidia e Massimo salutano"},
+      {"ImgMamma", "Buon Natale!"},
+      {"ImgCD", "Grazie! di aver giocato con noi"},
+  };
+  for (const auto& [element, name] : pictures) {
+    QWidget* box = t.window->element(element);
+    ASSERT_NE(box, nullptr) << element;
+    EXPECT_EQ(Name(box), QString::fromUtf8(name)) << element;
+    EXPECT_EQ(Role(box), QAccessible::Graphic) << element;
+  }
+  // The next card renames the box; a card that cannot be read leaves it empty and silent.
+  t.s.ImgNatale = Path(t.s, "/Brenvola/Natale/90.jpg");
+  t.window->render(t.s);
+  EXPECT_EQ(Name(t.window->element("ImgNatale")), QString::fromUtf8("90, La paura (\xC2\xAB'A paura\xC2\xBB)"));
+  t.s.ImgNatale = "/nowhere/Brenvola/Natale/24.jpg";
+  t.window->render(t.s);
+  EXPECT_EQ(Name(t.window->element("ImgNatale")), "");
+}
+
+TEST(PictureNames, EveryCardHasItsNumberAndAMeaningOfItsOwn) {
+  QSet<QString> names;
+  for (int n = 1; n <= 90; ++n) {
+    const QString name = DescribePicture(TreeParent() + "/Brenvola/Natale/" + TwoDigits(n) + ".jpg");
+    EXPECT_TRUE(name.startsWith(QString::number(n) + ", ")) << n << ": " << name.toStdString();
+    EXPECT_GT(name.size(), QString::number(n).size() + 8) << n << ": " << name.toStdString();
+    names.insert(name.section(", ", 1));
+  }
+  EXPECT_EQ(names.size(), 90);
+  // Decoration, other files and impossible cards have no name.
+  for (const char* path : {"/g/Brenvola/Immagini/Splash.jpg", "/g/Brenvola/Immagini/Lidia6.jpg",
+                           "/g/Brenvola/Natale/00.jpg", "/g/Brenvola/Natale/91.jpg", "", "/g/x.jpg"})
+    EXPECT_EQ(DescribePicture(path), "") << path;
 }
 
 }  // namespace
