@@ -125,7 +125,9 @@ struct Marking {
   GameState before, after;
 };
 
-void BM_RenderAfterOneMarking(benchmark::State& state) {
+// One marking undone and redone by render alone, or followed by the repaint that comes with
+// it: the changed cell drawn again on the next turn of the event loop.
+void RenderOneMarking(benchmark::State& state, bool repaint) {
   Marking m;
   if (m.index == 0) {
     state.SkipWithError("no marking reached");
@@ -136,26 +138,14 @@ void BM_RenderAfterOneMarking(benchmark::State& state) {
   for (auto _ : state) {
     marked = !marked;
     w.render(marked ? m.after : m.before);
+    if (repaint) QApplication::processEvents();
   }
 }
+
+void BM_RenderAfterOneMarking(benchmark::State& state) { RenderOneMarking(state, false); }
 BENCHMARK(BM_RenderAfterOneMarking)->Unit(benchmark::kMicrosecond);
 
-// The same with the repaint that follows: the changed cell drawn again on the next turn of
-// the event loop.
-void BM_RenderAndRepaintAfterOneMarking(benchmark::State& state) {
-  Marking m;
-  if (m.index == 0) {
-    state.SkipWithError("no marking reached");
-    return;
-  }
-  MainWindow& w = *m.program.window;
-  bool marked = false;
-  for (auto _ : state) {
-    marked = !marked;
-    w.render(marked ? m.after : m.before);
-    QApplication::processEvents();
-  }
-}
+void BM_RenderAndRepaintAfterOneMarking(benchmark::State& state) { RenderOneMarking(state, true); }
 BENCHMARK(BM_RenderAndRepaintAfterOneMarking)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
