@@ -7,6 +7,8 @@
 #include <map>
 #include <mutex>
 
+#include "ui/jpeg_reader.h"
+
 namespace brenvola {
 namespace {
 
@@ -26,6 +28,8 @@ Prefetch& Pending() {
 }  // namespace
 
 QImage DecodePicture(const std::string& path, QSize size) {
+  // The game's pictures are JPEGs, read without Qt's plugins; anything else goes to Qt.
+  if (QImage jpeg = ReadJpeg(path, size); !jpeg.isNull()) return jpeg;
   QImageReader reader(QString::fromStdString(path));
   if (!size.isEmpty()) reader.setScaledSize(size);
   return reader.read();
