@@ -1,9 +1,11 @@
 #include "ui/picture_names.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QStringList>
 #include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 namespace brenvola {
 
@@ -35,39 +37,55 @@ constexpr std::array<const char*, 5> kLidiaMoods = {"tranquilla", "sorridente", 
 constexpr std::array<const char*, 5> kMassimoMoods = {"tranquillo", "sorridente", "contento",
                                                      "esultante", "trionfante"};
 
+// The name of the JPEG at `path` without its ".jpg" when it lies straight in a folder called
+// `folder`; nothing otherwise. (Read by hand: the first picture of a run is the splash's,
+// and compiling patterns for it would cost more than the whole look-up.)
+std::optional<std::string_view> NameInFolder(std::string_view path, std::string_view folder) {
+  constexpr std::string_view kJpg = ".jpg";
+  if (path.size() < kJpg.size() || path.substr(path.size() - kJpg.size()) != kJpg) return std::nullopt;
+  path.remove_suffix(kJpg.size());
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  const std::string_view name = path.substr(slash + 1);
+  const std::string_view before = path.substr(0, slash);
+  if (before.size() < folder.size() + 1 || before.substr(before.size() - folder.size()) != folder ||
+      before[before.size() - folder.size() - 1] != '/')
+    return std::nullopt;
+  return name;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 }  // namespace
 
 QString DescribePicture(const std::string& path) {
-  static const QRegularExpression card(QStringLiteral("/Natale/(\\d\\d)\\.jpg$"));
-  static const QRegularExpression portrait(QStringLiteral("/Immagini/(Lidia|Massimo)([1-5])\\.jpg$"));
-  static const QRegularExpression scene(QStringLiteral("/Immagini/(\\w+)\\.jpg$"));
-  const QString p = QString::fromStdString(path);
-
-  if (const auto m = card.match(p); m.hasMatch()) {
-    const int n = m.captured(1).toInt();
+  if (const auto card = NameInFolder(path, "Natale"); card && card->size() == 2 && IsDigit((*card)[0]) &&
+                                                      IsDigit((*card)[1])) {
+    const int n = ((*card)[0] - '0') * 10 + ((*card)[1] - '0');
     if (n < 1 || n > 90) return {};
     const auto it = SmorfiaByNumber().constFind(n);
     if (it == SmorfiaByNumber().constEnd()) return QString::number(n);
     return QStringLiteral("%1, %2 (\u00AB%3\u00BB)").arg(n).arg(it->italian, it->neapolitan);
   }
-  if (const auto m = portrait.match(p); m.hasMatch()) {
-    const bool lidia = m.captured(1) == QLatin1String("Lidia");
-    const int mood = m.captured(2).toInt() - 1;
-    return QStringLiteral("%1, %2").arg(m.captured(1),
-                                        QString::fromUtf8(lidia ? kLidiaMoods[mood] : kMassimoMoods[mood]));
+  const auto name = NameInFolder(path, "Immagini");
+  if (!name || name->empty()) return {};
+  for (const auto& [who, moods] : {std::pair{std::string_view("Lidia"), &kLidiaMoods},
+                                   std::pair{std::string_view("Massimo"), &kMassimoMoods}}) {
+    if (name->size() == who.size() + 1 && name->substr(0, who.size()) == who && name->back() >= '1' &&
+        name->back() <= '5')
+      return QStringLiteral("%1, %2").arg(QLatin1String(who.data(), static_cast<qsizetype>(who.size())),
+                                          QString::fromUtf8((*moods)[name->back() - '1']));
   }
-  if (const auto m = scene.match(p); m.hasMatch()) {
-    static const QHash<QString, QString> scenes = {
-        {QStringLiteral("Titolo"), QStringLiteral("Brenvola - Tombola di Natale")},
-        {QStringLiteral("TitoloSplash"), QStringLiteral("Brenvola, Tombola di Natale")},
-        {QStringLiteral("LidiaeMassimo"), QStringLiteral("Lidia e Massimo accanto all'albero")},
-        {QStringLiteral("Esci"), QStringLiteral("Lidia e Massimo salutano")},
-        {QStringLiteral("Dedica1"), QStringLiteral("Buon Natale!")},
-        {QStringLiteral("Dedica2"), QStringLiteral("Grazie! di aver giocato con noi")},
-    };
-    return scenes.value(m.captured(1));  // the splash background is decoration only
-  }
-  return {};
+  static const QHash<QString, QString> scenes = {
+      {QStringLiteral("Titolo"), QStringLiteral("Brenvola - Tombola di Natale")},
+      {QStringLiteral("TitoloSplash"), QStringLiteral("Brenvola, Tombola di Natale")},
+      {QStringLiteral("LidiaeMassimo"), QStringLiteral("Lidia e Massimo accanto all'albero")},
+      {QStringLiteral("Esci"), QStringLiteral("Lidia e Massimo salutano")},
+      {QStringLiteral("Dedica1"), QStringLiteral("Buon Natale!")},
+      {QStringLiteral("Dedica2"), QStringLiteral("Grazie! di aver giocato con noi")},
+  };
+  // The splash background, and anything else, is decoration only.
+  return scenes.value(QString::fromUtf8(name->data(), static_cast<qsizetype>(name->size())));
 }
 
 }  // namespace brenvola

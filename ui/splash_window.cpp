@@ -14,6 +14,11 @@ SplashWindow::SplashWindow(const SplashState& s, Handlers handlers, QWidget* par
   setObjectName(QStringLiteral("frmSplashBrenvola"));
   setWindowTitle(QStringLiteral("Brenvola"));
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // The name box lays its text out as soon as it is made, in the font it inherits: given the
+  // box's own font here, it does so once, instead of first in the default font (a font more
+  // to find and load before the first paint) and again in its own.
+  for (const Element& e : layout_.elements)
+    if (e.kind == ElementKind::InputBox) setFont(ElementFont(e));
   widgets_ = BuildElements(layout_, *this);
   PlaceElements(*this, layout_, widgets_);
   box_ = dynamic_cast<NameBox*>(widgets_.at("TxtNomeGiocatore"));

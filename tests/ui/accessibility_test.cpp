@@ -240,8 +240,22 @@ TEST(PictureNames, EveryCardHasItsNumberAndAMeaningOfItsOwn) {
   EXPECT_EQ(names.size(), 90);
   // Decoration, other files and impossible cards have no name.
   for (const char* path : {"/g/Brenvola/Immagini/Splash.jpg", "/g/Brenvola/Immagini/Lidia6.jpg",
-                           "/g/Brenvola/Natale/00.jpg", "/g/Brenvola/Natale/91.jpg", "", "/g/x.jpg"})
+                           "/g/Brenvola/Natale/00.jpg", "/g/Brenvola/Natale/91.jpg", "", "/g/x.jpg",
+                           "/g/Brenvola/Natale/5.jpg", "/g/Brenvola/Natale/005.jpg", "Natale/05.jpg",
+                           "/g/Brenvola/xNatale/05.jpg", "/g/Brenvola/Natale/05.jpeg",
+                           "/g/Brenvola/Immagini/Lidia.jpg", "/g/Brenvola/Immagini/Lidia12.jpg",
+                           "/g/Brenvola/Immagini/.jpg", "/g/Brenvola/MyImmagini/Esci.jpg",
+                           "/g/Brenvola/Immagini/Esci.jpg/", "/g/Brenvola/Immagini/Dedica1.JPG"})
     EXPECT_EQ(DescribePicture(path), "") << path;
+  // Only the last folder counts, whatever comes before it.
+  const std::pair<const char*, const char*> named[] = {
+      {"/g/Brenvola/Immagini/Lidia3.jpg", "Lidia, contenta"},
+      {"/g/Brenvola/Immagini/Massimo5.jpg", "Massimo, trionfante"},
+      {"/Natale/Immagini/Esci.jpg", "Lidia e Massimo salutano"},
+      {"/Immagini/Natale/07.jpg", "7, "},
+  };
+  for (const auto& [path, start] : named)
+    EXPECT_TRUE(DescribePicture(path).startsWith(QString::fromUtf8(start))) << path << ": " << DescribePicture(path).toStdString();
 }
 
 }  // namespace
