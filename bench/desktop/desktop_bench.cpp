@@ -386,13 +386,20 @@ int Main(int argc, char** argv) {
     const std::vector<std::string> gameEnv = Environment(copy.Env(), {});
     const std::vector<std::string> blankEnv = Environment({}, {});
     // Each round starts every program once, back to back, so the programs of one round meet
-    // the same load; the ratio is taken round by round, then its median.
+    // the same load; the ratio is taken round by round, then its median. With a second build
+    // the two builds swap places every other round, around the empty window in the middle, so
+    // that neither is always the one started first or right after the empty window.
     std::vector<double> splash, empty, other, ratio, otherRatio;
     for (int r = 0; r < runs; ++r) {
-      const auto game = StartToPainted(screen, {copy.Exe().string()}, gameEnv);
+      std::optional<double> game, otherMs;
+      auto startGame = [&] { game = StartToPainted(screen, {copy.Exe().string()}, gameEnv); };
+      auto startOther = [&] {
+        if (also) otherMs = StartToPainted(screen, {also->Exe().string()}, Environment(also->Env(), {}));
+      };
+      const bool swapped = also && r % 2 == 1;
+      swapped ? startOther() : startGame();
       const auto blankMs = StartToPainted(screen, {blank}, blankEnv);
-      std::optional<double> otherMs;
-      if (also) otherMs = StartToPainted(screen, {also->Exe().string()}, Environment(also->Env(), {}));
+      swapped ? startGame() : startOther();
       if (!game || !blankMs || (also && !otherMs)) throw std::runtime_error("a window was never seen painted");
       splash.push_back(*game);
       empty.push_back(*blankMs);
