@@ -33,10 +33,11 @@ echo "how late a sound starts ..." >&2
 echo "the real executable on a virtual screen ..." >&2
 also=""
 [ -n "${BRENVOLA_ALSO:-}" ] && also="--also $BRENVOLA_ALSO"
+# 21 rounds of start: the median of 11 moved by about ±0.05 × from one run to the next.
 # shellcheck disable=SC2086
 xvfb-run -a -s "-screen 0 1024x768x24" \
   "$build/bench/desktop/desktop_bench" --game "$build/brenvola" --tree "$build/Brenvola" \
-  --blank "$build/bench/desktop/blank_window" --runs 11 $also > "$work/desktop.txt"
+  --blank "$build/bench/desktop/blank_window" --runs 21 $also > "$work/desktop.txt"
 
 field() {  # field <benchmark name> <json key> <file>; the name may carry "/iterations:N"
   jq -r --arg n "$1" --arg k "$2" \
