@@ -13,8 +13,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // "Ambo" for 2 up to "Granpieno" for 45.
 QString NameOf(int target) {
-  const std::string_view name = brenvola::CombinationName(target);
-  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  return QString::fromUtf8(brenvola::CombinationName(target));
 }
 
 // "riga 7, colonna 5" of cell i, which runs column by column.

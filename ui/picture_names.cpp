@@ -73,7 +73,7 @@ QString DescribePicture(const std::string& path) {
                                    std::pair{std::string_view("Massimo"), &kMassimoMoods}}) {
     if (name->size() == who.size() + 1 && name->substr(0, who.size()) == who && name->back() >= '1' &&
         name->back() <= '5')
-      return QStringLiteral("%1, %2").arg(QLatin1String(who.data(), static_cast<qsizetype>(who.size())),
+      return QStringLiteral("%1, %2").arg(QString::fromUtf8(who),
                                           QString::fromUtf8((*moods)[name->back() - '1']));
   }
   static const QHash<QString, QString> scenes = {
@@ -85,7 +85,7 @@ QString DescribePicture(const std::string& path) {
       {QStringLiteral("Dedica2"), QStringLiteral("Grazie! di aver giocato con noi")},
   };
   // The splash background, and anything else, is decoration only.
-  return scenes.value(QString::fromUtf8(name->data(), static_cast<qsizetype>(name->size())));
+  return scenes.value(QString::fromUtf8(*name));
 }
 
 }  // namespace brenvola

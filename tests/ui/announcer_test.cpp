@@ -369,7 +369,7 @@ TEST(Announcer, EGoesToTheDrawnNumbersCellAndSTellsHowTheGameStands) {
             QStringLiteral("%1. Ultimo numero %2, da segnare. Obiettivo: %3. Sei al terzo posto con 6 punti.")
                 .arg(QString::fromStdString(t.s.lblNumeroEstrazione))
                 .arg(t.s.lblEstratto)
-                .arg(QString::fromUtf8(CombinationName(t.s.lblObiettivo).data())));
+                .arg(QString::fromUtf8(CombinationName(t.s.lblObiettivo))));
   t.Key(Qt::Key_Space);
   t.Key(Qt::Key_S);
   EXPECT_TRUE(t.listener.Last().contains(QStringLiteral("Ultimo numero %1, segnato.").arg(t.s.lblEstratto)));
