@@ -413,10 +413,12 @@ void MainWindow::keyPressEvent(QKeyEvent* ev) {
     case Qt::Key_Left: dColumn = -1; break;
     case Qt::Key_Right: dColumn = 1; break;
     case kDrawnKey: {
-      // To the drawn number's cell when the player holds it; otherwise just say so.
+      // To the drawn number's cell when the player holds it; otherwise just say so. When the
+      // focus is on that cell already, moving it there again is silent to a screen reader, so
+      // the player hears the draw and where the cell stands instead.
       TextCell* drawn = nullptr;
       if (const int i = Narration::DrawnCell(s_)) drawn = boards_[1][i - 1];
-      if (drawn && Reachable(drawn)) {
+      if (drawn && Reachable(drawn) && !drawn->hasFocus()) {
         drawn->setFocus(Qt::ShortcutFocusReason);
       } else {
         Announce(Narration::Drawn(s_));

@@ -4,7 +4,8 @@
 A private D-Bus session, the AT-SPI bus launcher with accessibility switched on, a virtual X
 screen, the game started on it, and a client listening with pyatspi. The test asserts that a
 draw brings a notification with the drawn number as it appears, that E takes the focus to the
-drawn number's cell when the player holds it, and that Space makes that cell checked; that the
+drawn number's cell when the player holds it and says the draw again when the focus is there
+already, and that Space makes that cell checked; that the
 main window is a frame; and that the events the game sends as the main window opens and from
 one draw to the next stay far from a flood.
 
@@ -292,13 +293,30 @@ def main():
         number, row, column = held
         print("a draw the player holds: %d, row %d, column %d" % held, flush=True)
 
-        # E: the focus on that cell, which says its number.
-        focused_before = len(ear.focused)
-        key(display, "e")
-        if not ear.pump(lambda: any(name.startswith("%d, " % number) for _, name, _ in
-                                    ear.focused[focused_before:]), 5):
-            fail("E did not take the focus to %d; focus went to %r" % (number, ear.focused[focused_before:]))
-        print("E: focus on " + [n for _, n, _ in ear.focused[focused_before:]][-1], flush=True)
+        # E: the focus on that cell, which says its number. With the focus there already (the
+        # main window opens on the first cell), a move would be silent, so the draw is said
+        # again instead. Whichever comes first, the second E brings the other.
+        def heard_held(since):
+            return any(n.startswith("Estratto %d: ce l'hai, riga %d, colonna %d" % held)
+                       for _, n in ear.notifications[since:])
+
+        already = bool(ear.focused) and ear.focused[-1][1].startswith("%d, " % number)
+        for press in range(2):
+            focused_before = len(ear.focused)
+            heard_before = len(ear.notifications)
+            key(display, "e")
+            if already:
+                if not ear.pump(lambda: heard_held(heard_before), 5):
+                    fail("E on the focused cell of %d said nothing; heard %r" % (
+                        number, [n for _, n in ear.notifications[heard_before:]]))
+                print("E: heard " + [n for _, n in ear.notifications[heard_before:]][-1], flush=True)
+            else:
+                if not ear.pump(lambda: any(name.startswith("%d, " % number) for _, name, _ in
+                                            ear.focused[focused_before:]), 5):
+                    fail("E did not take the focus to %d; focus went to %r" % (
+                        number, ear.focused[focused_before:]))
+                print("E: focus on " + [n for _, n, _ in ear.focused[focused_before:]][-1], flush=True)
+                already = True
 
         # Space: the cell becomes checked, and the mark is heard.
         checked_before = len(ear.checked)

@@ -285,12 +285,14 @@ TEST(Announcer, AWholeGameIsHeardDrawByDrawToItsEnd) {
     const int holder = t.s.lblPresenza(kHuman).value;
     const bool owed = holder > 0 && t.game.MarkingOwed(holder);
     if (owed) {
-      // The drawn number's cell by E, then Space: the focus is there, the mark is heard.
+      // The drawn number's cell by E, then Space: the focus is there, the mark is heard. E on
+      // the cell that has the focus already says the draw again, as moving is silent there.
+      const bool there = t.Focused() == t.Cell(holder);
       t.Key(Qt::Key_E);
       ASSERT_EQ(t.Focused(), t.Cell(holder));
       t.Key(Qt::Key_Space);
       ASSERT_NE(t.s.lblG(holder).back, StateColour::White);
-      ASSERT_EQ(t.listener.heard.size(), before + 1);
+      ASSERT_EQ(t.listener.heard.size(), before + (there ? 2 : 1));
       const QString mark = QStringLiteral("%1 segnato").arg(t.s.lblG(holder).number);
       EXPECT_TRUE(t.listener.heard.back().startsWith(mark)) << t.listener.heard.back().toStdString();
       EXPECT_EQ(t.listener.heard.back().endsWith(QStringLiteral("!")),
@@ -360,6 +362,13 @@ TEST(Announcer, EGoesToTheDrawnNumbersCellAndSTellsHowTheGameStands) {
   t.Key(Qt::Key_E);
   EXPECT_EQ(t.Focused(), t.Cell(owed));
   EXPECT_TRUE(t.window->cell(ElementName("lblG", owed))->focusFrameShown());
+  // E again, with the focus there already: no move a screen reader would hear, so the draw and
+  // the cell's place are said.
+  const std::size_t heardBefore = t.listener.heard.size();
+  t.Key(Qt::Key_E);
+  EXPECT_EQ(t.Focused(), t.Cell(owed));
+  ASSERT_EQ(t.listener.heard.size(), heardBefore + 1);
+  EXPECT_EQ(t.listener.Last(), QStringLiteral("Estratto %1: ce l'hai, %2").arg(t.s.lblEstratto).arg(Where(owed)));
 
   // S: the draw, the last number and its state, the target, the place and the points.
   t.s.lblClassNome2(kHuman) = t.s.lblClassNome(3) = "Mario";
