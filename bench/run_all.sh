@@ -77,9 +77,9 @@ awk -F= '
       v["draws_per_game"], v["games_per_s"], v["game_seconds_game_time"], v["games_per_s"] * v["game_seconds_game_time"]
     printf "| Peak memory (max RSS) through a whole game with the music on (Xvfb, faketime ×10) | %.1f MB | empty Qt 6 window: %.1f MB | %s |\n",
       v["game_peak_rss_kb"] / mb, v["blank_peak_rss_kb"] / mb, ratio(v["game_peak_rss_kb"], v["blank_peak_rss_kb"])
-    printf "| CPU time while the game waits for the human'"'"'s click, music off (%d s of wall time) | %.0f ms (%.2f %% of a core) | empty Qt 6 window: %.0f ms | %s |\n",
+    printf "| CPU time while the game waits for the human'"'"'s click, music off (%d s of wall time; the scheduler'"'"'s count of every thread) | %.1f ms (%.2f %% of a core) | empty Qt 6 window: %.1f ms | %s |\n",
       v["idle_seconds"], v["idle_cpu_ms"], v["idle_cpu_ms"] / (10 * v["idle_seconds"]), v["blank_idle_cpu_ms"], ratio(v["idle_cpu_ms"], v["blank_idle_cpu_ms"])
-    printf "| CPU time while the game waits for the human'"'"'s click, music on (%d s of wall time) | %.0f ms (%.2f %% of a core) | empty Qt 6 window: %.0f ms | %s |\n",
+    printf "| CPU time while the game waits for the human'"'"'s click, music on (%d s of wall time; the scheduler'"'"'s count of every thread) | %.1f ms (%.2f %% of a core) | empty Qt 6 window: %.1f ms | %s |\n",
       v["idle_seconds"], v["idle_cpu_ms_music"], v["idle_cpu_ms_music"] / (10 * v["idle_seconds"]), v["blank_idle_cpu_ms"], ratio(v["idle_cpu_ms_music"], v["blank_idle_cpu_ms"])
     printf "| `PlaySound` to the first sample of the sound mixed, device closed after a quiet spell (disk driver, median of %d; worst %.1f ms) | %.1f ms | device open: %.1f ms (worst %.1f ms) | %s |\n",
       v["latency_rounds"], v["latency_idle_max_ms"], v["latency_idle_ms"], v["latency_open_ms"], v["latency_open_max_ms"], ratio(v["latency_idle_ms"], v["latency_open_ms"])

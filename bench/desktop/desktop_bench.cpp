@@ -161,20 +161,9 @@ long StatusKb(qint64 pid, const std::string& name) {
     if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
   return -1;
 }
-// Processor time used by the whole process so far (user + system, every thread), in ms.
-double CpuMs(qint64 pid) {
-  const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
-  const std::size_t close = stat.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream rest(stat.substr(close + 2));
-  std::vector<std::string> fields;
-  for (std::string f; rest >> f;) fields.push_back(f);
-  if (fields.size() < 13) return -1;
-  // After the name: state is field 3 of the file, utime 14 and stime 15.
-  const double ticks = std::stod(fields[11]) + std::stod(fields[12]);
-  return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-// The same for each thread, as "name/thread id"; the main thread is "main".
+// The processor time of each live thread so far, as "name/thread id" (the main thread is
+// "main"), in ms to the nanosecond: the scheduler's own count. (The stat files count in 10 ms
+// ticks, too coarse for a few milliseconds a second.)
 std::map<std::string, double> ThreadCpuMs(qint64 pid) {
   std::map<std::string, double> byName;
   const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
@@ -182,16 +171,39 @@ std::map<std::string, double> ThreadCpuMs(qint64 pid) {
   for (const auto& task : fs::directory_iterator(tasks, ec)) {
     const std::string stat = ReadText((task.path() / "stat").string());
     const std::size_t open = stat.find('('), close = stat.rfind(')');
-    if (open == std::string::npos || close == std::string::npos) continue;
-    std::istringstream rest(stat.substr(close + 2));
-    std::vector<std::string> fields;
-    for (std::string f; rest >> f;) fields.push_back(f);
-    if (fields.size() < 13) continue;
+    std::istringstream schedstat(ReadText((task.path() / "schedstat").string()));
+    double ns = 0;
+    if (open == std::string::npos || close == std::string::npos || !(schedstat >> ns)) continue;
     const std::string tid = task.path().filename().string();
     byName[tid == std::to_string(pid) ? std::string("main") : stat.substr(open + 1, close - open - 1) + "/" + tid] +=
-        (std::stod(fields[11]) + std::stod(fields[12])) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+        ns / 1e6;
   }
   return byName;
+}
+// The processor time of every thread over the next few seconds: the counts are read every
+// 50 ms, so a thread that ends in between is known up to its last 50 ms (its count goes with
+// it). Threads met only after the start count from zero.
+double WatchCpuMs(qint64 pid, int seconds, std::string* byThread) {
+  const std::map<std::string, double> before = ThreadCpuMs(pid);
+  std::map<std::string, double> last = before;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < seconds * 1000LL) {
+    QThread::msleep(50);
+    for (const auto& [name, ms] : ThreadCpuMs(pid)) last[name] = ms;
+  }
+  double used = 0;
+  for (const auto& [name, ms] : last) {
+    const auto was = before.find(name);
+    const double spent = ms - (was == before.end() ? 0.0 : was->second);
+    used += spent;
+    if (spent >= 0.05) {
+      char text[64];
+      std::snprintf(text, sizeof text, " %.1f ms;", spent);
+      *byThread += " " + name + text;
+    }
+  }
+  return used;
 }
 // Bytes the process has read through read() and its kin.
 long long BytesRead(qint64 pid) {
@@ -328,15 +340,8 @@ void IdleGame(const std::string& exe, const fs::path& tree, bool music, int seco
     throw std::runtime_error("no number of the human's was drawn");
   QThread::msleep(3500);  // the computer players mark at most 3 s after the draw
   if (!places.PromptShown(Shot())) throw std::runtime_error("the prompt went away without a click");
-  const double before = CpuMs(game.pid());
-  const std::map<std::string, double> threadsBefore = ThreadCpuMs(game.pid());
-  QThread::sleep(seconds);
-  const double used = CpuMs(game.pid()) - before;
   std::string byThread;
-  for (const auto& [name, ms] : ThreadCpuMs(game.pid())) {
-    const double spent = ms - (threadsBefore.count(name) ? threadsBefore.at(name) : 0.0);
-    if (spent > 0) byThread += " " + name + " " + std::to_string(static_cast<int>(spent)) + " ms;";
-  }
+  const double used = WatchCpuMs(game.pid(), seconds, &byThread);
   Note(std::string("waiting for the click, music ") + (music ? "on" : "off") + ": by thread" +
        (byThread.empty() ? " nothing" : byThread));
   if (!places.PromptShown(Shot())) throw std::runtime_error("the prompt went away without a click");
@@ -352,9 +357,9 @@ void BlankWindow(const std::string& blank, int seconds) {
   if (!WaitFor([](const QImage& img) { return Pixel(img, QPoint(512, 384)) != 0; }, 10000))
     throw std::runtime_error("the blank window never showed");
   QThread::msleep(2000);
-  const double before = CpuMs(p.processId());
-  QThread::sleep(seconds);
-  Figure("blank_idle_cpu_ms", CpuMs(p.processId()) - before);
+  std::string byThread;
+  Figure("blank_idle_cpu_ms", WatchCpuMs(p.processId(), seconds, &byThread));
+  Note("empty window waiting:" + (byThread.empty() ? std::string(" nothing") : byThread));
   Figure("blank_peak_rss_kb", static_cast<double>(StatusKb(p.processId(), "VmHWM")));
   p.kill();
   p.waitForFinished(5000);
