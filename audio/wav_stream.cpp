@@ -42,8 +42,10 @@ std::unique_ptr<WavStream> WavStream::Open(const std::string& path, int outRate,
   w->file_ = std::fopen(path.c_str(), "rb");
   if (!w->file_) return nullptr;
   // A pass of the mixer takes a few kilobytes: the file is read from the disk in larger
-  // pieces, so that most passes do not call the kernel at all.
-  std::setvbuf(w->file_, nullptr, _IOFBF, kFileBufferBytes);
+  // pieces, so that most passes do not call the kernel at all. The buffer is the stream's
+  // own: given none, the C library keeps its usual few kilobytes whatever size is asked.
+  w->fileBuffer_ = std::make_unique_for_overwrite<char[]>(kFileBufferBytes);
+  std::setvbuf(w->file_, w->fileBuffer_.get(), _IOFBF, kFileBufferBytes);
   struct stat st {};
   if (fstat(fileno(w->file_), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
   const auto fileSize = static_cast<long long>(st.st_size);

@@ -31,6 +31,7 @@ class WavStream {
   WavStream() = default;
   bool Fill(int wantBytes);
 
+  std::unique_ptr<char[]> fileBuffer_;  // the file's read buffer, outliving the file
   std::FILE* file_ = nullptr;
   _SDL_AudioStream* convert_ = nullptr;
   long dataStart_ = 0;
