@@ -169,14 +169,13 @@ std::map<std::string, double> ThreadCpuMs(qint64 pid) {
   const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
   std::error_code ec;
   for (const auto& task : fs::directory_iterator(tasks, ec)) {
-    const std::string stat = ReadText((task.path() / "stat").string());
-    const std::size_t open = stat.find('('), close = stat.rfind(')');
+    std::istringstream comm(ReadText((task.path() / "comm").string()));
     std::istringstream schedstat(ReadText((task.path() / "schedstat").string()));
+    std::string name;
     double ns = 0;
-    if (open == std::string::npos || close == std::string::npos || !(schedstat >> ns)) continue;
+    if (!std::getline(comm, name) || !(schedstat >> ns)) continue;
     const std::string tid = task.path().filename().string();
-    byName[tid == std::to_string(pid) ? std::string("main") : stat.substr(open + 1, close - open - 1) + "/" + tid] +=
-        ns / 1e6;
+    byName[tid == std::to_string(pid) ? std::string("main") : name + "/" + tid] += ns / 1e6;
   }
   return byName;
 }

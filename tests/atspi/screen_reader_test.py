@@ -301,7 +301,7 @@ def main():
                        for _, n in ear.notifications[since:])
 
         already = bool(ear.focused) and ear.focused[-1][1].startswith("%d, " % number)
-        for press in range(2):
+        for _ in range(2):
             focused_before = len(ear.focused)
             heard_before = len(ear.notifications)
             key(display, "e")
