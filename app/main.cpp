@@ -65,7 +65,7 @@ int main(int argc, char* argv[]) {
   Turns turns(game);
   Music music(s, rng, clock, bank, timers);
   Menu menu(s, turns, bank, timers, files,
-            Menu::MusicSwitch{[&] { music.cmdMusica_Click(); }, [&] { music.SwitchOff(); }});
+            Menu::MusicSwitch{[&] { music.StartNextPiece(); }, [&] { music.SwitchOff(); }});
 
   std::unique_ptr<MainWindow> window;
   std::unique_ptr<SplashWindow> splashWindow;
@@ -75,14 +75,14 @@ int main(int argc, char* argv[]) {
     if (menu.finished()) QCoreApplication::quit();
   };
   MainWindow::Handlers handlers;
-  handlers.lblG_Click = [&](int i) { game.lblG_Click(i); };
-  handlers.lblPulsante_Click = [&](int i) { menu.lblPulsante_Click(i); };
-  handlers.lblESci_Click = [&](int i) { menu.lblESci_Click(i); };
-  handlers.lblOpzione_Click = [&](int i) { menu.lblOpzione_Click(i); };
-  handlers.lblOpzione_MouseDown = [&](int i) { menu.lblOpzione_MouseDown(i); };
-  handlers.lblOpzione_MouseUp = [&](int i) { menu.lblOpzione_MouseUp(i); };
-  handlers.cmdOk_Click = [&] {
-    menu.cmdOk_Click();
+  handlers.OnHumanCellClicked = [&](int i) { game.OnHumanCellClicked(i); };
+  handlers.OnMenuButton = [&](int i) { menu.OnMenuButton(i); };
+  handlers.OnExitAnswer = [&](int i) { menu.OnExitAnswer(i); };
+  handlers.OnOptionClicked = [&](int i) { menu.OnOptionClicked(i); };
+  handlers.OnOptionPressed = [&](int i) { menu.OnOptionPressed(i); };
+  handlers.OnOptionReleased = [&](int i) { menu.OnOptionReleased(i); };
+  handlers.OnDedicationOk = [&] {
+    menu.OnDedicationOk();
     endIfFinished();
   };
   handlers.CloseRequested = [&] {
@@ -94,9 +94,9 @@ int main(int argc, char* argv[]) {
   mainHooks.FindInstallFolder = [] { return FindInstallFolder(); };
   mainHooks.PlacePanels = [&] { window->PlacePanels(); };
   mainHooks.ScaleMainWindow = [&] { window->ScaleMainWindow(screen); };
-  mainHooks.BindSounds = [&](const std::string& lblDir) { bank.Bind(lblDir); };
-  mainHooks.cmdOrdineMusiche_Click = [&] { music.cmdOrdineMusiche_Click(); };
-  mainHooks.cmdMusica_Click = [&] { music.cmdMusica_Click(); };
+  mainHooks.BindSounds = [&](const std::string& gameFolder) { bank.Bind(gameFolder); };
+  mainHooks.DrawMusicOrder = [&] { music.DrawMusicOrder(); };
+  mainHooks.StartNextPiece = [&] { music.StartNextPiece(); };
 
   Splash::Hooks splashHooks;
   splashHooks.FindInstallFolder = [] { return FindInstallFolder(); };
@@ -105,7 +105,7 @@ int main(int argc, char* argv[]) {
     // The main window loads once, the first time it is shown.
     if (!window) {
       window = std::make_unique<MainWindow>(s, handlers);
-      frmBrenvola_Form_Load(game, rng, screen, mainHooks);
+      LoadMainWindow(game, rng, screen, mainHooks);
     }
     window->render(s);
     window->show();
@@ -124,17 +124,17 @@ int main(int argc, char* argv[]) {
   // Every tick goes to the handler of its timer, then the window mirrors the record.
   timers.SetTickHandler([&](TimerId id) {
     if (!turns.OnTick(id)) {
-      if (id == TimerId::TmrMusiche) music.TmrMusiche_Timer();
-      if (id == TimerId::TmrScaricaSplash) splash.TmrScaricaSplash_Timer();
+      if (id == TimerId::MusicSecond) music.OnMusicSecond();
+      if (id == TimerId::SplashHandOver) splash.FinishHandOver();
     }
     if (window) window->render(s);
   });
 
   SplashWindow::Handlers splashHandlers;
-  splashHandlers.TextChanged = [&](const std::string& text) { splashState.TxtNomeGiocatore = text; };
-  splashHandlers.TxtNomeGiocatore_KeyDown = [&](int key) { splash.TxtNomeGiocatore_KeyDown(key); };
+  splashHandlers.TextChanged = [&](const std::string& text) { splashState.nameBox = text; };
+  splashHandlers.OnNameKey = [&](int key) { splash.OnNameKey(key); };
   splashWindow = std::make_unique<SplashWindow>(splashState, splashHandlers);
-  splash.Form_Load(screen);
+  splash.Open(screen);
   splashWindow->render(splashState);
   splashWindow->show();
   splashWindow->activateWindow();

@@ -30,51 +30,51 @@ std::string_view MusicCaption(int p) { return IsPiece(p) ? kPieces[p].caption : 
 
 Music::Music(GameState& s, RandomGenerator& rng, Clock& clock, Sounds& sounds, Timers& timers)
     : s_(s), rng_(rng), clock_(clock), sounds_(sounds), timers_(timers) {
-  timers_.SetInterval(TimerId::TmrMusiche, delay::kMusicTick);
+  timers_.SetInterval(TimerId::MusicSecond, delay::kMusicTick);
 }
 
 int Music::CurrentPiece() const {
-  const int k = s_.lblContatore;
-  return k >= 1 && k <= kMusicPieces ? s_.lblMusiche(k) : 0;
+  const int k = s_.musicPosition;
+  return k >= 1 && k <= kMusicPieces ? s_.musicOrder(k) : 0;
 }
 
-void Music::cmdOrdineMusiche_Click() {
-  while (s_.lblMusiche(0) < kMusicPieces) {
+void Music::DrawMusicOrder() {
+  while (s_.musicOrder(0) < kMusicPieces) {
     const int p = RandomChoice(kMusicPieces, rng_, clock_);
-    if (s_.lblMusichePlaced(p)) continue;  // already placed: draw again
-    s_.lblMusichePlaced(p) = true;
-    s_.lblMusiche(0) += 1;
-    s_.lblMusiche(s_.lblMusiche(0)) = p;
+    if (s_.musicPlaced(p)) continue;  // already placed: draw again
+    s_.musicPlaced(p) = true;
+    s_.musicOrder(0) += 1;
+    s_.musicOrder(s_.musicOrder(0)) = p;
   }
-  s_.lblMusichePlaced.Fill(false);
-  s_.lblMusiche(0) = 0;
+  s_.musicPlaced.Fill(false);
+  s_.musicOrder(0) = 0;
 }
 
-void Music::cmdMusica_Click() {
-  timers_.SetEnabled(TimerId::TmrMusiche, false);
+void Music::StartNextPiece() {
+  timers_.SetEnabled(TimerId::MusicSecond, false);
   if (const int p = CurrentPiece(); IsPiece(p)) sounds_.StopSound(MusicSound(p));
-  s_.lblContatore = s_.lblContatore + 1 > kMusicPieces ? 1 : s_.lblContatore + 1;
+  s_.musicPosition = s_.musicPosition + 1 > kMusicPieces ? 1 : s_.musicPosition + 1;
   // Before the order is drawn a position holds no piece: the count goes on, nothing plays.
   if (const int p = CurrentPiece(); IsPiece(p)) {
-    s_.lblSecondi = kPieces[p].seconds;
+    s_.musicSecondsLeft = kPieces[p].seconds;
     sounds_.PlaySound(MusicSound(p));
-    s_.lblScritteVarie6 = std::string(kPieces[p].caption);
+    s_.musicLine = std::string(kPieces[p].caption);
   }
-  timers_.SetEnabled(TimerId::TmrMusiche, true);
+  timers_.SetEnabled(TimerId::MusicSecond, true);
 }
 
-void Music::TmrMusiche_Timer() {
-  s_.lblSecondi = s_.lblSecondi - 1 < 0 ? 0 : s_.lblSecondi - 1;
-  if (s_.lblSecondi == 0) {
-    timers_.SetEnabled(TimerId::TmrMusiche, false);
-    cmdMusica_Click();
+void Music::OnMusicSecond() {
+  s_.musicSecondsLeft = s_.musicSecondsLeft - 1 < 0 ? 0 : s_.musicSecondsLeft - 1;
+  if (s_.musicSecondsLeft == 0) {
+    timers_.SetEnabled(TimerId::MusicSecond, false);
+    StartNextPiece();
   }
 }
 
 void Music::SwitchOff() {
-  timers_.SetEnabled(TimerId::TmrMusiche, false);
+  timers_.SetEnabled(TimerId::MusicSecond, false);
   if (const int p = CurrentPiece(); IsPiece(p)) sounds_.StopSound(MusicSound(p));
-  s_.lblScritteVarie6 = std::string(kMusicLineIdle);
+  s_.musicLine = std::string(kMusicLineIdle);
 }
 
 }  // namespace brenvola

@@ -1,5 +1,5 @@
 // The background music: seven Christmas pieces in an order drawn once per run, each played
-// for its fixed length, counted down by the one-second timer TmrMusiche.
+// for its fixed length, counted down by the one-second timer MusicSecond.
 #pragma once
 
 #include <string_view>
@@ -17,22 +17,22 @@ int MusicSeconds(int p);
 std::string_view MusicCaption(int p);
 constexpr int MusicSound(int p) { return 109 + p; }
 
-// The music's handlers on the record. TmrMusiche's ticks are delivered by whoever owns the
-// timers, by calling TmrMusiche_Timer.
+// The music's handlers on the record. MusicSecond's ticks are delivered by whoever owns the
+// timers, by calling OnMusicSecond.
 class Music {
  public:
   Music(GameState& s, RandomGenerator& rng, Clock& clock, Sounds& sounds, Timers& timers);
 
-  // Draws the play order into lblMusiche(1..7), each piece once; lblMusiche(0) counts the
-  // pieces placed and lblMusichePlaced marks them while drawing, both cleared at the end.
-  void cmdOrdineMusiche_Click();
+  // Draws the play order into musicOrder(1..7), each piece once; musicOrder(0) counts the
+  // pieces placed and musicPlaced marks them while drawing, both cleared at the end.
+  void DrawMusicOrder();
   // Stops the current piece and starts the one at the next position (7 wraps to 1), with
-  // its full count in lblSecondi and its caption on the music line.
-  void cmdMusica_Click();
+  // its full count in musicSecondsLeft and its caption on the music line.
+  void StartNextPiece();
   // One second of the current piece has gone; at zero the next piece starts.
-  void TmrMusiche_Timer();
+  void OnMusicSecond();
   // The music option switched off: the count stops, the current piece falls silent and the
-  // music line shows the hint again. Switching it on again is cmdMusica_Click, so the music
+  // music line shows the hint again. Switching it on again is StartNextPiece, so the music
   // resumes with the next piece, not the interrupted one.
   void SwitchOff();
 

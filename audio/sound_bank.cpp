@@ -431,7 +431,7 @@ void SoundBank::Impl::StartLocked(int n) {
 SoundBank::SoundBank(Ducking ducking, int quietMs) : impl_(std::make_unique<Impl>(ducking, quietMs)) {}
 SoundBank::~SoundBank() = default;
 
-void SoundBank::Bind(const std::string& lblDir) {
+void SoundBank::Bind(const std::string& gameFolder) {
   Impl& b = *impl_;
   std::lock_guard lock(b.m);
   const bool open = b.device == Impl::Device::Open;
@@ -445,7 +445,7 @@ void SoundBank::Bind(const std::string& lblDir) {
       e.streaming = false;
       e.stream.reset();
     }
-    e.path = lblDir + SoundFile(n);
+    e.path = gameFolder + SoundFile(n);
     e.state = Impl::State::Unread;
     e.playWhenRead = false;
     ++e.binding;

@@ -46,9 +46,9 @@ class SoundBank final : public Sounds {
   SoundBank(const SoundBank&) = delete;
   SoundBank& operator=(const SoundBank&) = delete;
 
-  // Binds every element, in index order, to lblDir + SoundFile(n). Nothing is read yet;
+  // Binds every element, in index order, to gameFolder + SoundFile(n). Nothing is read yet;
   // binding again forgets what was read before.
-  void Bind(const std::string& lblDir);
+  void Bind(const std::string& gameFolder);
 
   // Plays element n from its start, restarting it if it still sounds. Returns at once.
   // A missing, unreadable or non-WAV file, no device, an index outside 0..118: silence.

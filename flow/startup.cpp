@@ -16,22 +16,22 @@ std::string RulesText() {
   return text;
 }
 
-void frmBrenvola_Form_Load(Game& game, RandomGenerator& rng, ScreenPixels screen,
+void LoadMainWindow(Game& game, RandomGenerator& rng, ScreenPixels screen,
                            const MainWindowHooks& hooks) {
   GameState& s = game.state();
   Timers& timers = game.timers();
   DataFiles& files = game.files();
 
   rng.Seed(hooks.SeedSource ? hooks.SeedSource() : SeedFromSystemTimer());
-  if (hooks.FindInstallFolder) s.lblDir = hooks.FindInstallFolder();
+  if (hooks.FindInstallFolder) s.gameFolder = hooks.FindInstallFolder();
   // The photos Lidia and Massimo show before the first game.
-  s.ImgLidia = Path(s, "/Brenvola/Immagini/Lidia1.jpg");
-  s.ImgMassimo = Path(s, "/Brenvola/Immagini/Massimo1.jpg");
+  s.lidiaPortrait = Path(s, "/Brenvola/Immagini/Lidia1.jpg");
+  s.massimoPortrait = Path(s, "/Brenvola/Immagini/Massimo1.jpg");
 
   // The first game starts by itself 8 seconds from now, unless "Nuovo" comes first. The
   // timer ticks only once the loading and the splash's hand-over are over.
-  timers.SetInterval(TimerId::TmrInizioAutomatico, delay::kAutomaticStart);
-  timers.SetEnabled(TimerId::TmrInizioAutomatico, true);
+  timers.SetInterval(TimerId::AutomaticStart, delay::kAutomaticStart);
+  timers.SetEnabled(TimerId::AutomaticStart, true);
 
   // The prize table grows once at every start as well as at every new game.
   files.LoadStandings(s);
@@ -45,12 +45,12 @@ void frmBrenvola_Form_Load(Game& game, RandomGenerator& rng, ScreenPixels screen
   if (hooks.PlacePanels) hooks.PlacePanels();
   if (NeedsScaling(screen) && hooks.ScaleMainWindow) hooks.ScaleMainWindow();
 
-  s.TxtCaratteristiche = RulesText();
-  if (hooks.BindSounds) hooks.BindSounds(s.lblDir);
-  if (hooks.cmdOrdineMusiche_Click) hooks.cmdOrdineMusiche_Click();
+  s.rulesText = RulesText();
+  if (hooks.BindSounds) hooks.BindSounds(s.gameFolder);
+  if (hooks.DrawMusicOrder) hooks.DrawMusicOrder();
   // The boards made here serve every game of the run.
-  game.cmdCreaCartelle_Click();
-  if (s.lblVoceOpzioni.musiche && hooks.cmdMusica_Click) hooks.cmdMusica_Click();
+  game.MakeBoards();
+  if (s.options.music && hooks.StartNextPiece) hooks.StartNextPiece();
 }
 
 bool NameFitsDataFiles(const std::string& name) {
@@ -78,52 +78,52 @@ Splash::Splash(SplashState& splash, GameState& main, Timers& mainTimers, RandomG
       files_(files),
       hooks_(std::move(hooks)) {}
 
-void Splash::Form_Load(ScreenPixels screen) {
+void Splash::Open(ScreenPixels screen) {
   s_.loaded = true;
   rng_.Seed(hooks_.SeedSource ? hooks_.SeedSource() : SeedFromSystemTimer());
   if (NeedsScaling(screen) && hooks_.ScaleSplash) hooks_.ScaleSplash();
-  if (hooks_.FindInstallFolder) s_.lblDir = hooks_.FindInstallFolder();
+  if (hooks_.FindInstallFolder) s_.gameFolder = hooks_.FindInstallFolder();
   LoadName();
 }
 
-void Splash::LoadName() { s_.TxtNomeGiocatore = FitName(files_.LoadName(s_.lblDir)); }
+void Splash::LoadName() { s_.nameBox = FitName(files_.LoadName(s_.gameFolder)); }
 
-void Splash::TxtNomeGiocatore_KeyDown(int keyCode, int /*shift*/) {
+void Splash::OnNameKey(int keyCode, int /*shift*/) {
   if (keyCode != kKeyEnter) return;
   // A name pasted past the longest a name may be is cut, not refused; blanks alone are no name.
-  s_.TxtNomeGiocatore = FitName(s_.TxtNomeGiocatore);
-  const std::string& name = s_.TxtNomeGiocatore;
+  s_.nameBox = FitName(s_.nameBox);
+  const std::string& name = s_.nameBox;
   // Exact comparisons: "lidia" or "Massimo " are names like any other.
   if (name == "Lidia") {
-    s_.lblSplash0 = kRefuseLidia;
+    s_.prompt = kRefuseLidia;
     return;
   }
   if (name == "Massimo") {
-    s_.lblSplash0 = kRefuseMassimo;
+    s_.prompt = kRefuseMassimo;
     return;
   }
   if (!NameFitsDataFiles(name)) {
-    s_.lblSplash0 = kRefuseUnwritable;
+    s_.prompt = kRefuseUnwritable;
     return;
   }
-  if (name.empty()) s_.TxtNomeGiocatore = kDefaultName;
+  if (name.empty()) s_.nameBox = kDefaultName;
   OpenMainWindow();
 }
 
 void Splash::OpenMainWindow() {
   if (hooks_.ShowMainWindow) hooks_.ShowMainWindow();
-  main_.lblGiocatore = s_.TxtNomeGiocatore;
-  mainTimers_.SetInterval(TimerId::TmrScaricaSplash, delay::kSplashHandOver);
-  mainTimers_.SetEnabled(TimerId::TmrScaricaSplash, true);
+  main_.playerName = s_.nameBox;
+  mainTimers_.SetInterval(TimerId::SplashHandOver, delay::kSplashHandOver);
+  mainTimers_.SetEnabled(TimerId::SplashHandOver, true);
 }
 
-void Splash::TmrScaricaSplash_Timer() {
-  mainTimers_.SetEnabled(TimerId::TmrScaricaSplash, false);
-  main_.lblClassNome2(kHuman) = main_.lblGiocatore;
+void Splash::FinishHandOver() {
+  mainTimers_.SetEnabled(TimerId::SplashHandOver, false);
+  main_.standings(kHuman).name = main_.playerName;
   // The ranked row of the human, whatever name the saved standings gave it, takes the new one.
   for (int i = 1; i <= 3; ++i)
-    if (main_.lblClassNome(i) != "Lidia" && main_.lblClassNome(i) != "Massimo")
-      main_.lblClassNome(i) = main_.lblClassNome2(kHuman);
+    if (main_.rankedStandings(i).name != "Lidia" && main_.rankedStandings(i).name != "Massimo")
+      main_.rankedStandings(i).name = main_.standings(kHuman).name;
   s_.loaded = false;
   if (hooks_.UnloadSplash) hooks_.UnloadSplash();
 }

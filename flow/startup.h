@@ -1,5 +1,5 @@
-// Start-up: the splash frmSplashBrenvola that takes the player's name and hands it over, and
-// the main window's loading (frmBrenvola's Form_Load), in the order the game needs them.
+// Start-up: the splash splashWindow that takes the player's name and hands it over, and
+// the main window's loading (mainWindow's Open), in the order the game needs them.
 // The windows themselves are reached through small hooks, so this runs without widgets.
 #pragma once
 
@@ -63,17 +63,17 @@ struct MainWindowHooks {
   std::function<std::string()> FindInstallFolder;
   std::function<void()> PlacePanels;
   std::function<void()> ScaleMainWindow;  // called only on a screen that is not 768 high
-  std::function<void(const std::string& lblDir)> BindSounds;
-  std::function<void()> cmdOrdineMusiche_Click;
-  std::function<void()> cmdMusica_Click;
+  std::function<void(const std::string& gameFolder)> BindSounds;
+  std::function<void()> DrawMusicOrder;
+  std::function<void()> StartNextPiece;
   std::function<unsigned long long()> SeedSource = SeedFromSystemTimer;
 };
 
-// frmBrenvola's Form_Load: seed; find the folder; arm the automatic start; load the
+// mainWindow's Open: seed; find the folder; arm the automatic start; load the
 // standings, the prize table (grown once), the game number and the options, simplify the
 // scores; place the panels; scale; fill the rules; bind the sounds; draw the music order;
 // make the boards; start the music when the option says so.
-void frmBrenvola_Form_Load(Game& game, RandomGenerator& rng, ScreenPixels screen,
+void LoadMainWindow(Game& game, RandomGenerator& rng, ScreenPixels screen,
                            const MainWindowHooks& hooks);
 
 // --- The splash ----------------------------------------------------------------------------
@@ -94,10 +94,10 @@ bool NameFitsDataFiles(const std::string& name);
 
 // The splash's own cells.
 struct SplashState {
-  std::string lblDir;            // the installation folder found at start
-  std::string TxtNomeGiocatore;  // the name box
-  std::string lblSplash0 = std::string(kSplashPrompt);  // prompt and message line
-  bool loaded = false;           // from Form_Load until the hand-over unloads it
+  std::string gameFolder;            // the installation folder found at start
+  std::string nameBox;  // the name box
+  std::string prompt = std::string(kSplashPrompt);  // prompt and message line
+  bool loaded = false;           // from Open until the hand-over unloads it
 };
 
 class Splash {
@@ -111,18 +111,18 @@ class Splash {
   };
 
   // The splash works on its own cells and hands the name to the main window's record,
-  // whose timer TmrScaricaSplash finishes the hand-over.
+  // whose timer SplashHandOver finishes the hand-over.
   Splash(SplashState& splash, GameState& main, Timers& mainTimers, RandomGenerator& rng,
          DataFiles& files, Hooks hooks);
 
   // Seed, scale when needed, find the folder, read the saved name into the box.
-  void Form_Load(ScreenPixels screen);
+  void Open(ScreenPixels screen);
   void LoadName();
   // Enter (key code 13) checks the name and opens the main window; other keys are the box's.
-  void TxtNomeGiocatore_KeyDown(int keyCode, int shift = 0);
+  void OnNameKey(int keyCode, int shift = 0);
   void OpenMainWindow();
   // 250 ms after the hand-over: the name goes into the standings and the splash closes.
-  void TmrScaricaSplash_Timer();
+  void FinishHandOver();
 
   const SplashState& state() const { return s_; }
 

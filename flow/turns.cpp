@@ -6,79 +6,79 @@
 
 namespace brenvola {
 
-void Turns::cmdInizia_Click() {
-  s_.cmdIniziaEnabled = false;
-  s_.lblNumeroEstrazioneVisible = true;
-  s_.lblObiettivo = 2;
-  s_.combRow(6) = StateColour::White;
-  s_.combRow(1) = StateColour::Pink;
+void Turns::StartNewGame() {
+  s_.newGameAllowed = false;
+  s_.drawCaptionVisible = true;
+  s_.target = 2;
+  s_.prizeRowColour(6) = StateColour::White;
+  s_.prizeRowColour(1) = StateColour::Pink;
   for (int i = 1; i <= 81; ++i) {
-    s_.lblL(i).back = StateColour::White;
-    s_.lblG(i).back = StateColour::White;
-    s_.lblM(i).back = StateColour::White;
+    s_.lidiaBoard(i).back = StateColour::White;
+    s_.humanBoard(i).back = StateColour::White;
+    s_.massimoBoard(i).back = StateColour::White;
   }
-  s_.lblNumeroGioco = SaturatingAdd(s_.lblNumeroGioco, 1);
-  s_.lblScrittaNumeroGioco = "Gioco N. " + Text(s_.lblNumeroGioco);
-  s_.lblNumeriRimasti = 90;
-  s_.lblNEstratti = 0;
-  s_.lblCombPunti(0) = 1;
-  s_.lblObiettivo = 2;
+  s_.gameNumber = SaturatingAdd(s_.gameNumber, 1);
+  s_.gameNumberCaption = "Gioco N. " + Text(s_.gameNumber);
+  s_.numbersLeft = 90;
+  s_.currentDraw = 0;
+  s_.prizeRow = 1;
+  s_.target = 2;
   for (int i = 1; i <= 90; ++i) {
-    s_.lblN(i) = StateColour::White;
-    s_.lblRimanenti(i) = i;
+    s_.alreadyDrawn(i) = false;
+    s_.bag(i) = i;
   }
-  s_.lblGiocoTerminatoVisible = false;
-  s_.lblLidiaeMassimoVisible = false;
-  for (int k = 1; k <= 3; ++k) s_.lblPresenza(k) = PresenceCell{};
-  s_.lblPresenza(0).value = 0;
-  s_.lblFineGioco = false;
-  s_.lblScritteVarie(0) = s_.lblMemLidia;
-  s_.lblScritteVarie(1) = s_.lblMemMassimo;
-  s_.ImgLidia = Path(s_, "/Brenvola/Immagini/Lidia1.jpg");
-  s_.ImgMassimo = Path(s_, "/Brenvola/Immagini/Massimo1.jpg");
+  s_.gameOverCaptionVisible = false;
+  s_.opponentsCaptionVisible = false;
+  s_.turn.ClearHolders();
+  s_.turn.markingsOwed = 0;
+  s_.gameOver = false;
+  s_.nameCaptions(0) = s_.lidiaCaptionColours;
+  s_.nameCaptions(1) = s_.massimoCaptionColours;
+  s_.lidiaPortrait = Path(s_, "/Brenvola/Immagini/Lidia1.jpg");
+  s_.massimoPortrait = Path(s_, "/Brenvola/Immagini/Massimo1.jpg");
   GrowPrizeTable(s_);
   game_.VerifyTurn();
 }
 
 void Turns::StartFromMenu() {
-  if (s_.lblPulsante(1).text != "Nuovo") return;
-  s_.lblPulsante(1).text = "Gioca!";
-  cmdInizia_Click();
+  if (s_.menuButton(1).text != "Nuovo") return;
+  s_.menuButton(1).text = "Gioca!";
+  StartNewGame();
 }
 
-void Turns::TmrInizioAutomatico_Timer() {
-  timers_.SetEnabled(TimerId::TmrInizioAutomatico, false);
-  if (s_.lblPulsante(1).text == "Nuovo" && !s_.FraPubblicitaVisible) {
-    s_.lblPulsante(1).text = "Gioca!";
-    cmdInizia_Click();
+void Turns::OnAutomaticStart() {
+  timers_.SetEnabled(TimerId::AutomaticStart, false);
+  if (s_.menuButton(1).text == "Nuovo" && !s_.dedicationPanelVisible) {
+    s_.menuButton(1).text = "Gioca!";
+    StartNewGame();
   }
 }
 
-void Turns::TmrNessunaSegnatura_Timer() {
-  timers_.SetEnabled(TimerId::TmrNessunaSegnatura, false);
+void Turns::OnNobodyHolds() {
+  timers_.SetEnabled(TimerId::NobodyHolds, false);
   game_.VerifyTurn();
 }
 
-void Turns::TmrAspettaVerifica_Timer() {
-  timers_.SetEnabled(TimerId::TmrAspettaVerifica, false);
-  timers_.SetInterval(TimerId::TmrAspettaVerifica, delay::kVerifyWait);
-  if (!s_.lblFineGioco) game_.VerifyTurn();
+void Turns::OnWaitBeforeVerifyOver() {
+  timers_.SetEnabled(TimerId::WaitBeforeVerify, false);
+  timers_.SetInterval(TimerId::WaitBeforeVerify, delay::kVerifyWait);
+  if (!s_.gameOver) game_.VerifyTurn();
 }
 
-void Turns::TmrAspettaAduscire_Timer() {
-  timers_.SetEnabled(TimerId::TmrAspettaAduscire, false);
-  s_.FraPubblicitaVisible = true;
+void Turns::ShowDedication() {
+  timers_.SetEnabled(TimerId::Farewell, false);
+  s_.dedicationPanelVisible = true;
 }
 
 bool Turns::OnTick(TimerId id) {
   switch (id) {
-    case TimerId::TmrInizioAutomatico: TmrInizioAutomatico_Timer(); return true;
-    case TimerId::TmrSacchetto: game_.TmrSacchetto_Timer(); return true;
-    case TimerId::TimerLidia: game_.TimerLidia_Timer(); return true;
-    case TimerId::TimerMassimo: game_.TimerMassimo_Timer(); return true;
-    case TimerId::TmrNessunaSegnatura: TmrNessunaSegnatura_Timer(); return true;
-    case TimerId::TmrAspettaVerifica: TmrAspettaVerifica_Timer(); return true;
-    case TimerId::TmrAspettaAduscire: TmrAspettaAduscire_Timer(); return true;
+    case TimerId::AutomaticStart: OnAutomaticStart(); return true;
+    case TimerId::Bag: game_.DrawNextNumber(); return true;
+    case TimerId::LidiaMarks: game_.ComputerMarks(kLidia); return true;
+    case TimerId::MassimoMarks: game_.ComputerMarks(kMassimo); return true;
+    case TimerId::NobodyHolds: OnNobodyHolds(); return true;
+    case TimerId::WaitBeforeVerify: OnWaitBeforeVerifyOver(); return true;
+    case TimerId::Farewell: ShowDedication(); return true;
     default: return false;
   }
 }

@@ -11,14 +11,14 @@ class Turns {
   explicit Turns(Game& game) : game_(game), s_(game.state()), timers_(game.timers()) {}
 
   // New game: clears the marks and the per-game cells, grows the prizes, verifies once.
-  void cmdInizia_Click();
+  void StartNewGame();
   // The menu entry "Nuovo": starts a game only while it reads "Nuovo" (no game running).
   void StartFromMenu();
 
-  void TmrInizioAutomatico_Timer();
-  void TmrNessunaSegnatura_Timer();
-  void TmrAspettaVerifica_Timer();
-  void TmrAspettaAduscire_Timer();
+  void OnAutomaticStart();
+  void OnNobodyHolds();
+  void OnWaitBeforeVerifyOver();
+  void ShowDedication();
 
   // Delivers a tick of one of the game's timers to its handler; false for timers that
   // belong to others (the music's, the splash's).

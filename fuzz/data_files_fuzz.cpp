@@ -24,7 +24,7 @@ using namespace brenvola;
 
 void Load(DiskDataFiles& f, int which, GameState& s) {
   switch (which) {
-    case 0: s.lblClassNome2(2) = f.LoadName(s.lblDir); break;
+    case 0: s.standings(2).name = f.LoadName(s.gameFolder); break;
     case 1: f.LoadOptions(s); break;
     case 2: f.LoadPrizeTable(s); break;
     case 3: f.LoadStandings(s); break;
@@ -44,16 +44,12 @@ void Save(DiskDataFiles& f, int which, const GameState& s) {
 
 bool SameFileContents(int which, const GameState& a, const GameState& b) {
   switch (which) {
-    case 0: return a.lblClassNome2(2) == b.lblClassNome2(2);
-    case 1: return a.lblVoceOpzioni == b.lblVoceOpzioni && a.backColor == b.backColor;
-    case 2: return a.lblCombPunti == b.lblCombPunti;
+    case 0: return a.standings(2).name == b.standings(2).name;
+    case 1: return a.options == b.options && a.windowColour == b.windowColour;
+    case 2: return a.prizes == b.prizes;
     case 3:
-      return a.lblClassN == b.lblClassN && a.lblClassNome == b.lblClassNome &&
-             a.lblClassPunti == b.lblClassPunti && a.lblClassTombsa == b.lblClassTombsa &&
-             a.lblClassTomb == b.lblClassTomb && a.lblClassN2 == b.lblClassN2 &&
-             a.lblClassNome2 == b.lblClassNome2 && a.lblClassPunti2 == b.lblClassPunti2 &&
-             a.lblClassTombsa2 == b.lblClassTombsa2 && a.lblClassTomb2 == b.lblClassTomb2;
-    default: return a.lblNumeroGioco == b.lblNumeroGioco;
+      return a.rankedStandings == b.rankedStandings && a.standings == b.standings;
+    default: return a.gameNumber == b.gameNumber;
   }
 }
 
@@ -78,9 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The real loaders on a real file.
   static QTemporaryDir dir;
   if (!dir.isValid()) Fail("no temporary folder");
-  const std::string lblDir = dir.path().toStdString() + "/";
+  const std::string gameFolder = dir.path().toStdString() + "/";
   QDir().mkpath(dir.path() + "/Brenvola/Dati");
-  const std::string path = DataFilePath(lblDir, kDataFileNames[which]);
+  const std::string path = DataFilePath(gameFolder, kDataFileNames[which]);
   for (const char* suffix : {".bad", ".bad2", ".bad3"}) std::remove((path + suffix).c_str());
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -88,18 +84,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   DiskDataFiles files;
   GameState first;
-  first.lblDir = lblDir;
+  first.gameFolder = gameFolder;
   Load(files, which, first);
-  if (first.lblVoceOpzioni.coloreSfondo < 1 || first.lblVoceOpzioni.coloreSfondo > 7)
+  if (first.options.backgroundColour < 1 || first.options.backgroundColour > 7)
     Fail("colour number outside 1..7 after loading");
-  if (first.backColor > 0xFFFFFF) Fail("window colour outside 24 bits");
+  if (first.windowColour > 0xFFFFFF) Fail("window colour outside 24 bits");
   Save(files, which, first);
   GameState second;
-  second.lblDir = lblDir;
+  second.gameFolder = gameFolder;
   Load(files, which, second);
   Save(files, which, second);
   GameState third;
-  third.lblDir = lblDir;
+  third.gameFolder = gameFolder;
   Load(files, which, third);
   if (!SameFileContents(which, second, third)) Fail("what was saved loads back differently");
   return 0;

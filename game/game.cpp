@@ -49,35 +49,32 @@ Game::Game(GameState& s, RandomGenerator& rng, Clock& clock, Sounds& sounds, Tim
 
 int Game::RandomChoice(int n) { return brenvola::RandomChoice(n, rng_, clock_); }
 
-Board& Game::BoardOf(int k) { return k == kLidia ? s_.lblL : k == kHuman ? s_.lblG : s_.lblM; }
+Board& Game::BoardOf(int k) { return k == kLidia ? s_.lidiaBoard : k == kHuman ? s_.humanBoard : s_.massimoBoard; }
 
 // ---------------------------------------------------------------------------------------------
 // Boards
 
-void Game::cmdCreaCartelle_Click() {
+void Game::MakeBoards() {
   for (int i = 1; i <= 81; ++i) {
-    s_.lblL(i).back = StateColour::White;
-    s_.lblG(i).back = StateColour::White;
-    s_.lblM(i).back = StateColour::White;
+    s_.lidiaBoard(i).back = StateColour::White;
+    s_.humanBoard(i).back = StateColour::White;
+    s_.massimoBoard(i).back = StateColour::White;
   }
   // The big board doubles as the used set while a board is filled, so it is emptied
   // before each board.
-  s_.lblN.Fill(StateColour::White);
-  GenerateBoard(s_.lblL);
-  s_.lblN.Fill(StateColour::White);
-  GenerateBoard(s_.lblM);
-  s_.lblN.Fill(StateColour::White);
-  GenerateBoard(s_.lblG);
+  s_.alreadyDrawn.Fill(false);
+  GenerateBoard(s_.lidiaBoard);
+  s_.alreadyDrawn.Fill(false);
+  GenerateBoard(s_.massimoBoard);
+  s_.alreadyDrawn.Fill(false);
+  GenerateBoard(s_.humanBoard);
   for (int k = 1; k <= 90; ++k) {
-    s_.lblN(k) = StateColour::White;
-    s_.lblRimanenti(k) = k;
+    s_.alreadyDrawn(k) = false;
+    s_.bag(k) = k;
   }
-  s_.lblNumeriRimasti = 90;
-  s_.lblNEstratti = 0;
-  s_.lblEstratto = 0;
-  s_.lblEstratto2 = 0;
-  for (int k = 1; k <= 3; ++k) s_.lblPresenza(k) = PresenceCell{};
-  s_.lblPresenza(0) = PresenceCell{};
+  s_.numbersLeft = 90;
+  s_.currentDraw = 0;
+  s_.turn = Turn{};
 }
 
 void Game::GenerateBoard(Board& board) {
@@ -85,8 +82,8 @@ void Game::GenerateBoard(Board& board) {
     int placed = 0;
     for (int attempt = 0; attempt < 500 && placed < 5; ++attempt) {
       const int n = 10 * (c - 1) + RandomChoice(10);
-      if (s_.lblN(n) == StateColour::Pink) continue;  // already on this board
-      s_.lblN(n) = StateColour::Pink;
+      if (s_.alreadyDrawn(n)) continue;  // already on this board
+      s_.alreadyDrawn(n) = true;
       board(kPatternCells[c - 1][placed]).number = n;
       ++placed;
     }
@@ -96,55 +93,52 @@ void Game::GenerateBoard(Board& board) {
 // ---------------------------------------------------------------------------------------------
 // The draw
 
-void Game::TmrSacchetto_Timer() {
-  if (s_.lblVoceOpzioni.cartellone) {
-    s_.FraCartelloneVisible = true;
+void Game::DrawNextNumber() {
+  if (s_.options.showBigBoard) {
+    s_.bigBoardPanelVisible = true;
   } else {
-    s_.FraEstrattoVisible = true;
+    s_.drawnNumberPanelVisible = true;
   }
-  s_.lblLidiaeMassimoVisible = false;
-  s_.lblGiocoTerminatoVisible = false;
-  s_.ImgLidiaeMassimoVisible = false;
-  timers_.SetEnabled(TimerId::TmrSacchetto, false);
-  if (!s_.lblFineGioco) cmdEStrai_Click();
+  s_.opponentsCaptionVisible = false;
+  s_.gameOverCaptionVisible = false;
+  s_.opponentsPictureVisible = false;
+  timers_.SetEnabled(TimerId::Bag, false);
+  if (!s_.gameOver) DrawNumber();
 }
 
-void Game::cmdEStrai_Click() { DrawNumber(); }
-
 void Game::DrawNumber() {
-  if (s_.lblNumeriRimasti == 0) return;
-  for (int k = 1; k <= 3; ++k) s_.lblPresenza(k) = PresenceCell{};
-  s_.lblPresenza(0).value = 0;
+  if (s_.numbersLeft == 0) return;
+  s_.turn.ClearHolders();
+  s_.turn.markingsOwed = 0;
 
-  const int n = s_.lblNumeriRimasti;
+  const int n = s_.numbersLeft;
   const int c = RandomChoice(n);
-  const int drawn = s_.lblRimanenti(c);
-  s_.lblEstratto = drawn;
-  s_.lblEstratto2 = drawn;
-  s_.lblN(drawn) = StateColour::Pink;
+  const int drawn = s_.bag(c);
+  s_.turn.drawn = drawn;
+  s_.alreadyDrawn(drawn) = true;
 
   // The bag stays compact and sorted: the undrawn numbers in ascending order.
-  s_.lblRimanenti.Fill(0);
+  s_.bag.Fill(0);
   int counter = 0;
   for (int k = 1; k <= 90; ++k)
-    if (s_.lblN(k) == StateColour::White) s_.lblRimanenti(++counter) = k;
-  s_.lblNumeriRimasti = n - 1;
+    if (!s_.alreadyDrawn(k)) s_.bag(++counter) = k;
+  s_.numbersLeft = n - 1;
 
   sounds_.PlaySound(drawn);  // elements 1..90 speak the numbers
   LocateDrawnNumber();
-  s_.ImgNatale = Path(s_, "/Brenvola/Natale/" + TwoDigits(drawn) + ".jpg");
-  s_.lblUnGiocoVisible = false;
-  s_.lblScrittaNumeroGiocoVisible = true;
+  s_.numberPicture = Path(s_, "/Brenvola/Natale/" + TwoDigits(drawn) + ".jpg");
+  s_.taglineVisible = false;
+  s_.gameNumberCaptionVisible = true;
 
-  if (s_.lblPresenza(0).value != 0) {
+  if (s_.turn.markingsOwed != 0) {
     const int p = RandomChoice(6);
-    timers_.SetInterval(TimerId::TimerLidia, delay::kComputerDelays[p - 1][0]);
-    timers_.SetInterval(TimerId::TimerMassimo, delay::kComputerDelays[p - 1][1]);
-    if (s_.lblPresenza(kLidia).value != 0) timers_.SetEnabled(TimerId::TimerLidia, true);
-    if (s_.lblPresenza(kMassimo).value != 0) timers_.SetEnabled(TimerId::TimerMassimo, true);
+    timers_.SetInterval(TimerId::LidiaMarks, delay::kComputerDelays[p - 1][0]);
+    timers_.SetInterval(TimerId::MassimoMarks, delay::kComputerDelays[p - 1][1]);
+    if (s_.turn.heldAt(kLidia) != 0) timers_.SetEnabled(TimerId::LidiaMarks, true);
+    if (s_.turn.heldAt(kMassimo) != 0) timers_.SetEnabled(TimerId::MassimoMarks, true);
     // The human, if holding it, has been prompted and answers by clicking, without limit.
   } else {
-    timers_.SetEnabled(TimerId::TmrNessunaSegnatura, true);
+    timers_.SetEnabled(TimerId::NobodyHolds, true);
   }
 }
 
@@ -152,13 +146,13 @@ void Game::LocateDrawnNumber() {
   for (int k : {kLidia, kHuman, kMassimo}) {
     const Board& b = BoardOf(k);
     for (int i = 1; i <= 81; ++i) {
-      if (b(i).number <= 0 || b(i).number != s_.lblEstratto) continue;
-      s_.lblPresenza(k).value = i;
-      s_.lblPresenza(0).value += 1;
+      if (b(i).number <= 0 || b(i).number != s_.turn.drawn) continue;
+      s_.turn.heldAt(k) = i;
+      s_.turn.markingsOwed += 1;
       if (k == kHuman) {
-        s_.lblCommento = "Clicca il numero estratto sulla tua cartella!";
-        s_.lblCommento2Visible = true;
-        s_.lblCommento3Visible = true;
+        s_.markPrompt = "Clicca il numero estratto sulla tua cartella!";
+        s_.bigBoardPromptVisible = true;
+        s_.bigBoardPromptVisible = true;
       }
       break;
     }
@@ -169,11 +163,11 @@ void Game::LocateDrawnNumber() {
 // Combination detection
 
 void Game::CheckTarget(int k) {
-  switch (s_.lblObiettivo) {
+  switch (s_.target) {
     case 2:
     case 3:
     case 4:
-    case 5: CheckLines(k, s_.lblObiettivo); break;
+    case 5: CheckLines(k, s_.target); break;
     case 15: CheckCards(k); break;
     case 45: CheckFullBoard(k); break;
     default: break;
@@ -194,7 +188,7 @@ void Game::CheckLines(int k, int t) {
     int count = 0;
     for (int j = 1; j <= 9; ++j) count += Marked(b(cellOf(j))) ? 1 : 0;
     if (count != t) return;
-    s_.lblPresenza(k).back = StateColour::Yellow;
+    s_.turn.reachedTarget(k) = true;
     for (int j = 1; j <= 9; ++j)
       if (Marked(b(cellOf(j)))) b(cellOf(j)).flag = true;
   };
@@ -210,7 +204,7 @@ void Game::CheckCards(int k) {
     for (int c = c0; c <= c1; ++c)
       for (int r = r0; r <= r1; ++r) count += Marked(b(CellAt(c, r))) ? 1 : 0;
     if (count != 15) return;
-    s_.lblPresenza(k).back = StateColour::Yellow;
+    s_.turn.reachedTarget(k) = true;
     for (int c = c0; c <= c1; ++c)
       for (int r = r0; r <= r1; ++r)
         if (Marked(b(CellAt(c, r)))) b(CellAt(c, r)).flag = true;
@@ -225,7 +219,7 @@ void Game::CheckFullBoard(int k) {
   int count = 0;
   for (int i = 1; i <= 81; ++i) count += Marked(b(i)) ? 1 : 0;
   if (count == 45) {
-    s_.lblPresenza(k).back = StateColour::Yellow;
+    s_.turn.reachedTarget(k) = true;
     for (int i = 1; i <= 81; ++i)
       if (Marked(b(i))) b(i).flag = true;
   }
@@ -238,64 +232,61 @@ void Game::CheckFullBoard(int k) {
 bool Game::MarkingOwed(int index) const {
   if (index < 1 || index > 81) return false;
   // Once the exit is confirmed the game is over, even for a marking it still owed.
-  if (s_.lblCiaoCiaoVisible) return false;
-  const BoardCell& cell = s_.lblG(index);
-  return cell.number > 0 && cell.number == s_.lblEstratto &&
-         s_.lblPresenza(kHuman).value == index && cell.back == StateColour::White;
+  if (s_.exitConfirmed) return false;
+  const BoardCell& cell = s_.humanBoard(index);
+  return cell.number > 0 && cell.number == s_.turn.drawn &&
+         s_.turn.heldAt(kHuman) == index && cell.back == StateColour::White;
 }
 
 void Game::CloseMarkingWindow() {
-  if (s_.lblPresenza(0).value != 0) return;
-  if (s_.lblPresenza(0).back == StateColour::Yellow)
-    timers_.SetInterval(TimerId::TmrAspettaVerifica, delay::kVerifyWaitAfterCombination);
-  timers_.SetEnabled(TimerId::TmrAspettaVerifica, true);
+  if (s_.turn.markingsOwed != 0) return;
+  if (s_.turn.someoneReachedTarget)
+    timers_.SetInterval(TimerId::WaitBeforeVerify, delay::kVerifyWaitAfterCombination);
+  timers_.SetEnabled(TimerId::WaitBeforeVerify, true);
 }
 
-void Game::lblG_Click(int index) {
+void Game::OnHumanCellClicked(int index) {
   // A click marks only the cell of the drawn number while its marking is still owed;
   // any other click, or a second click on the same cell, does nothing at all.
   if (!MarkingOwed(index)) return;
-  s_.lblG(index).back = StateColour::Pink;
-  s_.lblPresenza(0).value -= 1;
+  s_.humanBoard(index).back = StateColour::Pink;
+  s_.turn.markingsOwed -= 1;
   CheckTarget(kHuman);
-  if (s_.lblPresenza(kHuman).back == StateColour::Yellow) {
-    s_.lblPresenza(0).back = StateColour::Yellow;
+  if (s_.turn.reachedTarget(kHuman)) {
+    s_.turn.someoneReachedTarget = true;
     sounds_.PlaySound(sound::kCombination);
-    if (const Combination* c = CombinationFor(s_.lblObiettivo)) s_.lblTitolo = c->title();
-    s_.imgTitoloVisible = false;
+    if (const Combination* c = CombinationFor(s_.target)) s_.combinationTitle = c->title();
+    s_.titlePictureVisible = false;
   } else {
     sounds_.PlaySound(sound::kClick);
   }
   CloseMarkingWindow();
 }
 
-void Game::TimerLidia_Timer() { ComputerMarks(kLidia, TimerId::TimerLidia); }
-void Game::TimerMassimo_Timer() { ComputerMarks(kMassimo, TimerId::TimerMassimo); }
-
-void Game::ComputerMarks(int k, TimerId timer) {
-  timers_.SetEnabled(timer, false);
-  const int index = s_.lblPresenza(k).value;
+void Game::ComputerMarks(int k) {
+  timers_.SetEnabled(k == kLidia ? TimerId::LidiaMarks : TimerId::MassimoMarks, false);
+  const int index = s_.turn.heldAt(k);
   if (index < 1 || index > 81) return;  // only a draw that found the number starts the timer
-  s_.lblPresenza(0).value -= 1;
+  s_.turn.markingsOwed -= 1;
   Board& b = BoardOf(k);
   b(index).back = StateColour::Pink;
   CheckTarget(k);
   const bool lidia = k == kLidia;
-  if (s_.lblPresenza(k).back == StateColour::Yellow) {
-    s_.lblPresenza(0).back = StateColour::Yellow;
-    const Combination* c = CombinationFor(s_.lblObiettivo);
-    std::string& comment = lidia ? s_.lblCommentoLidia : s_.lblCommentoMassimo;
-    std::string& photo = lidia ? s_.ImgLidia : s_.ImgMassimo;
+  if (s_.turn.reachedTarget(k)) {
+    s_.turn.someoneReachedTarget = true;
+    const Combination* c = CombinationFor(s_.target);
+    std::string& comment = lidia ? s_.lidiaRemark : s_.massimoRemark;
+    std::string& photo = lidia ? s_.lidiaPortrait : s_.massimoPortrait;
     const std::string who = lidia ? "Lidia" : "Massimo";
-    if (s_.lblObiettivo == 45) {
+    if (s_.target == 45) {
       sounds_.PlaySound(lidia ? sound::kLidiaGranpieno : sound::kMassimoGranpieno);
       comment = "Granpieno!";
       photo = Path(s_, "/Brenvola/Immagini/" + who + "5.jpg");
     } else {
       const int p = RandomChoice(6);
       sounds_.PlaySound((lidia ? sound::kLidiaRemarkFirst : sound::kMassimoRemarkFirst) + p - 1);
-      CaptionColours& memory = lidia ? s_.lblMemLidia : s_.lblMemMassimo;
-      CaptionColours& caption = s_.lblScritteVarie(lidia ? 0 : 1);
+      CaptionColours& memory = lidia ? s_.lidiaCaptionColours : s_.massimoCaptionColours;
+      CaptionColours& caption = s_.nameCaptions(lidia ? 0 : 1);
       memory = caption;
       caption = CaptionColours{kRed, kWhite};
       if (c) {
@@ -313,24 +304,24 @@ void Game::ComputerMarks(int k, TimerId timer) {
 // Turn verification
 
 void Game::VerifyTurn() {
-  s_.lblNEstratti += 1;
-  s_.lblNumeroEstrazione = "Estrazione n. " + Text(s_.lblNEstratti);
-  s_.FraEstrattoVisible = false;
-  s_.FraCartelloneVisible = false;
+  s_.currentDraw += 1;
+  s_.drawCaption = "Estrazione n. " + Text(s_.currentDraw);
+  s_.drawnNumberPanelVisible = false;
+  s_.bigBoardPanelVisible = false;
 
-  if (s_.lblPresenza(0).back == StateColour::Yellow) {
+  if (s_.turn.someoneReachedTarget) {
     int count = 0;
-    for (int i = 1; i <= 3; ++i) count += s_.lblPresenza(i).back == StateColour::Yellow ? 1 : 0;
-    const int k = s_.lblCombPunti(0);
-    const std::int32_t prize = (k >= 1 && k <= 6) ? s_.lblCombPunti(k) : 0;
+    for (int i = 1; i <= 3; ++i) count += s_.turn.reachedTarget(i) ? 1 : 0;
+    const int k = s_.prizeRow;
+    const std::int32_t prize = (k >= 1 && k <= 6) ? s_.prizes(k) : 0;
     auto award = [&](int w, std::int32_t points) {
-      s_.lblClassPunti2(w) = SaturatingAdd(s_.lblClassPunti2(w), points);
-      if (k == 5) s_.lblClassTomb2(w) = SaturatingAdd(s_.lblClassTomb2(w), 1);
-      if (k == 6) s_.lblClassTombsa2(w) = SaturatingAdd(s_.lblClassTombsa2(w), 1);
+      s_.standings(w).points = SaturatingAdd(s_.standings(w).points, points);
+      if (k == 5) s_.standings(w).tombolaWins = SaturatingAdd(s_.standings(w).tombolaWins, 1);
+      if (k == 6) s_.standings(w).granpienoWins = SaturatingAdd(s_.standings(w).granpienoWins, 1);
     };
     if (count == 1) {
       for (int i = 1; i <= 3; ++i) {
-        if (s_.lblPresenza(i).back != StateColour::Yellow) continue;
+        if (!s_.turn.reachedTarget(i)) continue;
         award(i, prize);
         break;
       }
@@ -338,71 +329,71 @@ void Game::VerifyTurn() {
       // Half each, rounded to the nearest whole number with halves to even.
       const auto half = static_cast<std::int32_t>(std::nearbyint(prize / 2.0));
       for (int i = 1; i <= 3; ++i)
-        if (s_.lblPresenza(i).back == StateColour::Yellow) award(i, half);
+        if (s_.turn.reachedTarget(i)) award(i, half);
     }
-    if (k == 6 && count >= 1) s_.lblFineGioco = true;
+    if (k == 6 && count >= 1) s_.gameOver = true;
     SortStandings(s_);
 
     // Raise the target and move the pink row of the prize table with it.
-    const int next = NextTarget(s_.lblObiettivo);
-    if (next != s_.lblObiettivo) {
-      const int row = s_.lblCombPunti(0);
-      s_.combRow(row) = StateColour::White;
-      s_.combRow(row + 1) = StateColour::Pink;
-      s_.lblObiettivo = next;
-      s_.lblCombPunti(0) = row + 1;
+    const int next = NextTarget(s_.target);
+    if (next != s_.target) {
+      const int row = s_.prizeRow;
+      s_.prizeRowColour(row) = StateColour::White;
+      s_.prizeRowColour(row + 1) = StateColour::Pink;
+      s_.target = next;
+      s_.prizeRow = row + 1;
     }
-    for (Board* b : {&s_.lblL, &s_.lblG, &s_.lblM})
+    for (Board* b : {&s_.lidiaBoard, &s_.humanBoard, &s_.massimoBoard})
       for (BoardCell& cell : *b)
         if (cell.back == StateColour::Yellow) cell.back = StateColour::Pink;
-    s_.lblPresenza(0).back = StateColour::White;
+    s_.turn.someoneReachedTarget = false;
   }
 
-  s_.lblCommento.clear();
-  s_.lblCommento2Visible = false;
-  s_.lblCommento3Visible = false;
-  s_.lblCommentoLidia.clear();
-  s_.lblCommentoMassimo.clear();
-  s_.imgTitoloVisible = true;
+  s_.markPrompt.clear();
+  s_.bigBoardPromptVisible = false;
+  s_.bigBoardPromptVisible = false;
+  s_.lidiaRemark.clear();
+  s_.massimoRemark.clear();
+  s_.titlePictureVisible = true;
   files_.SaveStandings(s_);
 
   // A bag that has run out while the game still runs closes the game without points,
   // so that "Nuovo" works again.
-  if (!s_.lblFineGioco && s_.lblNumeriRimasti == 0) s_.lblFineGioco = true;
+  if (!s_.gameOver && s_.numbersLeft == 0) s_.gameOver = true;
 
-  if (s_.lblFineGioco) {
+  if (s_.gameOver) {
     ShowEndOfGame();
     return;
   }
 
   const int r = RandomChoice(3);
-  timers_.SetInterval(TimerId::TmrSacchetto, delay::kBag[r - 1]);
+  timers_.SetInterval(TimerId::Bag, delay::kBag[r - 1]);
   sounds_.PlaySound(sound::kShuffleFirst + r - 1);
-  timers_.SetEnabled(TimerId::TmrSacchetto, true);
-  s_.lblScritteVarie(0) = s_.lblMemLidia;
-  s_.lblScritteVarie(1) = s_.lblMemMassimo;
+  timers_.SetEnabled(TimerId::Bag, true);
+  s_.nameCaptions(0) = s_.lidiaCaptionColours;
+  s_.nameCaptions(1) = s_.massimoCaptionColours;
   const int photos = RandomChoice(4);
-  s_.ImgLidia = Path(s_, photos <= 2 ? "/Brenvola/Immagini/Lidia1.jpg" : "/Brenvola/Immagini/Lidia2.jpg");
-  s_.ImgMassimo = Path(s_, photos % 2 == 1 ? "/Brenvola/Immagini/Massimo1.jpg"
+  s_.lidiaPortrait = Path(s_, photos <= 2 ? "/Brenvola/Immagini/Lidia1.jpg" : "/Brenvola/Immagini/Lidia2.jpg");
+  s_.massimoPortrait = Path(s_, photos % 2 == 1 ? "/Brenvola/Immagini/Massimo1.jpg"
                                            : "/Brenvola/Immagini/Massimo2.jpg");
 }
 
 void Game::ShowEndOfGame() {
   sounds_.PlaySound(sound::kEndOfGame);
-  s_.lblScrittaNumeroGiocoVisible = false;
-  s_.FraEstrattoVisible = false;
-  s_.FraCartelloneVisible = false;
-  s_.lblCommento2Visible = false;
-  s_.lblCommento3Visible = false;
-  s_.lblCommento.clear();
-  s_.ImgLidiaeMassimoVisible = true;
-  s_.lblUnGiocoVisible = true;
-  s_.lblGiocoTerminatoVisible = true;
-  s_.lblNumeroEstrazione = "Per iniziare clicca su 'Nuovo'";
-  s_.cmdIniziaEnabled = true;
-  s_.lblPulsante(1).text = "Nuovo";
-  s_.ImgLidia = Path(s_, "/Brenvola/Immagini/Lidia1.jpg");
-  s_.ImgMassimo = Path(s_, "/Brenvola/Immagini/Massimo1.jpg");
+  s_.gameNumberCaptionVisible = false;
+  s_.drawnNumberPanelVisible = false;
+  s_.bigBoardPanelVisible = false;
+  s_.bigBoardPromptVisible = false;
+  s_.bigBoardPromptVisible = false;
+  s_.markPrompt.clear();
+  s_.opponentsPictureVisible = true;
+  s_.taglineVisible = true;
+  s_.gameOverCaptionVisible = true;
+  s_.drawCaption = "Per iniziare clicca su 'Nuovo'";
+  s_.newGameAllowed = true;
+  s_.menuButton(1).text = "Nuovo";
+  s_.lidiaPortrait = Path(s_, "/Brenvola/Immagini/Lidia1.jpg");
+  s_.massimoPortrait = Path(s_, "/Brenvola/Immagini/Massimo1.jpg");
 }
 
 }  // namespace brenvola

@@ -1,6 +1,6 @@
 // The rules of a game of Tombola on the record: boards, the draw, combinations, the
 // markings of the human and of Lidia and Massimo, and the turn verification that scores.
-// Every handler bears the name of the control and event that calls it.
+// Every handler is named for what happens in the game.
 #pragma once
 
 #include <string>
@@ -22,12 +22,12 @@ class Game {
   int RandomChoice(int n);
 
   // Boards: once per run, Lidia's, Massimo's, then the human's; resets bag and big board.
-  void cmdCreaCartelle_Click();
+  void MakeBoards();
   void GenerateBoard(Board& board);
 
   // The draw.
-  void TmrSacchetto_Timer();
-  void cmdEStrai_Click();
+  // The bag's tick: the drawn number's panel (or the big board) opens and a number is drawn.
+  void DrawNextNumber();
   void DrawNumber();
   void LocateDrawnNumber();
 
@@ -38,13 +38,12 @@ class Game {
   void CheckFullBoard(int k);
 
   // The human's click on cell index (1..81) of its board.
-  void lblG_Click(int index);
+  void OnHumanCellClicked(int index);
   // True while a click on that cell would be a marking.
   bool MarkingOwed(int index) const;
 
-  // Lidia and Massimo mark.
-  void TimerLidia_Timer();
-  void TimerMassimo_Timer();
+  // Lidia (1) or Massimo (3) marks the drawn number, when the wait of their timer is over.
+  void ComputerMarks(int k);
 
   // Closes a turn: scores the target, raises it, saves the standings, ends or goes on.
   void VerifyTurn();
@@ -55,7 +54,6 @@ class Game {
   DataFiles& files() { return files_; }
 
  private:
-  void ComputerMarks(int k, TimerId timer);
   void CloseMarkingWindow();
   void ShowEndOfGame();
   void HighlightFlagged(Board& b);

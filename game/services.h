@@ -78,8 +78,8 @@ class DataFiles {
   virtual void LoadOptions(GameState& s) = 0;
   virtual void SaveOptions(const GameState& s) = 0;
   virtual void SaveName(const GameState& s) = 0;
-  // The name saved last below the installation folder lblDir, for the splash's name box.
-  virtual std::string LoadName(const std::string& lblDir) = 0;
+  // The name saved last below the installation folder gameFolder, for the splash's name box.
+  virtual std::string LoadName(const std::string& gameFolder) = 0;
 };
 
 }  // namespace brenvola

@@ -6,29 +6,25 @@
 namespace brenvola {
 
 GameState::GameState() {
-  for (Board* b : {&lblL, &lblG, &lblM})
+  for (Board* b : {&lidiaBoard, &humanBoard, &massimoBoard})
     for (int c = 1; c <= 9; ++c)
       for (int cell : kPatternCells[c - 1]) (*b)(cell).number = kPlaceholder;
-  lblN.Fill(StateColour::White);
-  for (int k = 1; k <= 90; ++k) lblRimanenti(k) = k;
-  lblCombPunti(0) = 1;
-  for (int k = 1; k <= 6; ++k) lblCombPunti(k) = kBasePrize[k];
-  combRow.Fill(StateColour::White);
-  combRow(1) = StateColour::Pink;
-  lblPresenza(0).value = 0;
+  alreadyDrawn.Fill(false);
+  for (int k = 1; k <= 90; ++k) bag(k) = k;
+  for (int k = 1; k <= 6; ++k) prizes(k) = kBasePrize[k];
+  prizeRowColour.Fill(StateColour::White);
+  prizeRowColour(1) = StateColour::Pink;
   const char* names[] = {"Lidia", "Giocatore", "Massimo"};
   for (int i = 1; i <= 3; ++i) {
-    lblClassN(i) = std::to_string(i);
-    lblClassNome(i) = names[i - 1];
-    lblClassN2(i) = std::to_string(i);
-    lblClassNome2(i) = names[i - 1];
+    rankedStandings(i).name = names[i - 1];
+    standings(i).name = names[i - 1];
   }
-  lblScritteVarie(0) = lblMemLidia;
-  lblScritteVarie(1) = lblMemMassimo;
+  nameCaptions(0) = lidiaCaptionColours;
+  nameCaptions(1) = massimoCaptionColours;
   const char* menu[] = {"Nuovo", "Regole", "Opzioni", "Esci"};
-  for (int i = 1; i <= 4; ++i) lblPulsante(i).text = menu[i - 1];
+  for (int i = 1; i <= 4; ++i) menuButton(i).text = menu[i - 1];
 }
 
-std::string Path(const GameState& s, const std::string& relative) { return s.lblDir + relative; }
+std::string Path(const GameState& s, const std::string& relative) { return s.gameFolder + relative; }
 
 }  // namespace brenvola

@@ -1,7 +1,8 @@
-// The game-state record: every cell of the main window that the rules read or write,
-// by the cell's own name. The window only mirrors these fields; no widget keeps state of its own.
+// The game-state record: everything the rules read or write, named for what it means.
+// The window only mirrors these fields; no widget keeps state of its own.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -31,7 +32,7 @@ constexpr Rgb FromStoredColourNumber(std::uint32_t n) {
   return ((n & 0xFF) << 16) | (n & 0xFF00) | ((n >> 16) & 0xFF);
 }
 
-// Players: 1 Lidia, 2 the human, 3 Massimo, in presence cells and standings alike.
+// Players: 1 Lidia, 2 the human, 3 Massimo, in the turn and the standings alike.
 inline constexpr int kLidia = 1;
 inline constexpr int kHuman = 2;
 inline constexpr int kMassimo = 3;
@@ -48,12 +49,30 @@ struct BoardCell {
 // 81 cells, column by column: cell i is in column (i-1)/9+1 and row (i-1)%9+1.
 using Board = Indexed<BoardCell, 1, 81>;
 
-// Presence cell: for k = 1..3 the index of the cell holding the drawn number (0 = ""),
-// for k = 0 the markings still owed; the background tells who reached the target.
-struct PresenceCell {
-  int value = 0;
-  StateColour back = StateColour::White;
-  bool operator==(const PresenceCell&) const = default;
+// One turn: the number drawn last and what it means for each player (1..3): the board cell
+// that holds it (0 for none), whether that player reached the target at this draw, how many
+// markings are still owed, and whether anybody reached the target.
+struct Turn {
+  int drawn = 0;                      // 0 before the first draw of the run
+  Indexed<int, 1, 3> heldAt;
+  int markingsOwed = 0;
+  Indexed<bool, 1, 3> reachedTarget;
+  bool someoneReachedTarget = false;
+  // A new draw: nobody holds the number or has reached the target yet.
+  void ClearHolders() {
+    heldAt.Fill(0);
+    reachedTarget.Fill(false);
+  }
+  bool operator==(const Turn&) const = default;
+};
+
+// A player's line of the standings: name, points, Granpieno wins ("T+") and Tombola wins ("T").
+struct StandingsRow {
+  std::string name;
+  std::int32_t points = 0;
+  std::int32_t granpienoWins = 0;
+  std::int32_t tombolaWins = 0;
+  bool operator==(const StandingsRow&) const = default;
 };
 
 // Background and text colour of a caption, as the computer players' name captions and
@@ -66,9 +85,9 @@ struct CaptionColours {
 
 // The three options: music "Sì"/"No", big board "Sì"/"No", background colour number 1..7.
 struct OptionValues {
-  bool musiche = false;
-  bool cartellone = true;
-  int coloreSfondo = 1;
+  bool music = false;
+  bool showBigBoard = true;
+  int backgroundColour = 1;
   bool operator==(const OptionValues&) const = default;
 };
 
@@ -84,91 +103,87 @@ struct GameState {
   GameState();
 
   // --- Boards, big board, bag -------------------------------------------------------------
-  Board lblL, lblG, lblM;
-  Indexed<StateColour, 1, 90> lblN;   // caption always k; pink = drawn
-  Indexed<int, 1, 90> lblRimanenti;   // the bag, 0 = ""
+  Board lidiaBoard, humanBoard, massimoBoard;
+  Indexed<bool, 1, 90> alreadyDrawn;  // the big board: which numbers have come out
+  Indexed<int, 1, 90> bag;            // the undrawn numbers, ascending, 0 past the last
 
-  // --- Scalar cells ---------------------------------------------------------------------------
-  int lblObiettivo = 2;               // 2, 3, 4, 5, 15, 45
-  Indexed<std::int32_t, 0, 6> lblCombPunti;  // (0) current row 1..6, (1..6) points
-  bool lblFineGioco = false;
-  std::int32_t lblNumeroGioco = 0;
-  int lblNEstratti = 0;
-  int lblNumeriRimasti = 90;
-  int lblEstratto = 0;                // 0 = "" (nothing drawn yet in this run)
-  int lblEstratto2 = 0;
-  Indexed<PresenceCell, 0, 3> lblPresenza;
-  CaptionColours lblMemLidia{0x2DCA68, kBlack};
-  CaptionColours lblMemMassimo{0x67BBFF, kBlack};
-  std::string lblDir;                 // installation folder prefix ending in "/", or ""
-  std::string lblGiocatore;
-  OptionValues lblVoceOpzioni;
+  // --- The game ---------------------------------------------------------------------------------
+  int target = 2;                     // numbers needed: 2, 3, 4, 5, 15, 45
+  int prizeRow = 1;                   // the prize table's row of the target, 1..6
+  Indexed<std::int32_t, 1, 6> prizes;  // points of Ambo .. Granpieno
+  bool gameOver = false;
+  std::int32_t gameNumber = 0;
+  int currentDraw = 0;                // the draw the game is at, "Estrazione n. …"
+  int numbersLeft = 90;
+  Turn turn;
+  CaptionColours lidiaCaptionColours{0x2DCA68, kBlack};
+  CaptionColours massimoCaptionColours{0x67BBFF, kBlack};
+  std::string gameFolder;             // installation folder prefix ending in "/", or ""
+  std::string playerName;
+  OptionValues options;
 
   // --- Prize table (shown) ---------------------------------------------------------------------
-  Indexed<StateColour, 1, 6> combRow;  // colour of the row's name, points and "Punti" cells
+  Indexed<StateColour, 1, 6> prizeRowColour;  // colour of the row's name, points and "Punti" cells
 
-  // --- Standings (shown ranked rows 1..3, hidden by-player cells 1..3) ---------------------------
-  Indexed<std::string, 1, 3> lblClassN;
-  Indexed<std::string, 1, 3> lblClassNome;
-  Indexed<std::int32_t, 1, 3> lblClassPunti;
-  Indexed<std::int32_t, 1, 3> lblClassTombsa;  // Granpieno wins, "T+"
-  Indexed<std::int32_t, 1, 3> lblClassTomb;    // Tombola wins, "T"
-  Indexed<std::string, 1, 3> lblClassN2;
-  Indexed<std::string, 1, 3> lblClassNome2;
-  Indexed<std::int32_t, 1, 3> lblClassPunti2;
-  Indexed<std::int32_t, 1, 3> lblClassTombsa2;
-  Indexed<std::int32_t, 1, 3> lblClassTomb2;
+  // --- Standings: by player (1 Lidia, 2 the human, 3 Massimo) and the ranked rows shown -------------
+  Indexed<StandingsRow, 1, 3> standings;
+  Indexed<StandingsRow, 1, 3> rankedStandings;
 
-  // --- Display cells the rules write -----------------------------------------------------------
-  std::string lblScrittaNumeroGioco = "Gioco N. ";
-  bool lblScrittaNumeroGiocoVisible = false;
-  std::string lblNumeroEstrazione = "Per iniziare clicca su 'Nuovo'";
-  bool lblNumeroEstrazioneVisible = true;
-  std::string lblTitolo = "Combinazione";
-  bool imgTitoloVisible = true;
-  std::string lblCommento;
-  bool lblCommento2Visible = false;
-  bool lblCommento3Visible = false;
-  bool lblGiocoTerminatoVisible = false;
-  bool lblLidiaeMassimoVisible = true;
-  bool ImgLidiaeMassimoVisible = true;
-  bool lblUnGiocoVisible = true;
-  std::string ImgNatale;              // picture path, "" = empty box
-  std::string ImgLidia;
-  std::string ImgMassimo;
-  std::string lblCommentoLidia;
-  std::string lblCommentoMassimo;
-  Indexed<CaptionColours, 0, 1> lblScritteVarie;  // name captions of Lidia (0) and Massimo (1)
-  bool cmdIniziaEnabled = true;
+  // --- What the screen shows -------------------------------------------------------------------
+  std::string gameNumberCaption = "Gioco N. ";
+  bool gameNumberCaptionVisible = false;
+  std::string drawCaption = "Per iniziare clicca su 'Nuovo'";
+  bool drawCaptionVisible = true;
+  std::string combinationTitle = "Combinazione";
+  bool titlePictureVisible = true;
+  std::string markPrompt;
+  bool bigBoardPromptVisible = false;
+  bool gameOverCaptionVisible = false;
+  bool opponentsCaptionVisible = true;
+  bool opponentsPictureVisible = true;
+  bool taglineVisible = true;
+  std::string numberPicture;          // picture path, "" = empty box
+  std::string lidiaPortrait;
+  std::string massimoPortrait;
+  std::string lidiaRemark;
+  std::string massimoRemark;
+  Indexed<CaptionColours, 0, 1> nameCaptions;  // name captions of Lidia (0) and Massimo (1)
+  bool newGameAllowed = true;
 
   // --- Panels -------------------------------------------------------------------------------------
-  bool FraEstrattoVisible = false;
-  bool FraCartelloneVisible = false;
-  bool FraRegoleVisible = false;
-  bool FraOpzioniVisible = false;
-  bool FraEsciVisible = false;
-  bool FraPubblicitaVisible = false;   // FraPubblicità
+  bool drawnNumberPanelVisible = false;
+  bool bigBoardPanelVisible = false;
+  bool rulesPanelVisible = false;
+  bool optionsPanelVisible = false;
+  bool exitPanelVisible = false;
+  bool dedicationPanelVisible = false;
 
   // --- Menu, exit question, options panel ----------------------------------------------------------
-  Indexed<MenuButton, 1, 4> lblPulsante;
-  bool lblESciVisible = true;          // both answers and their shapes
-  bool lblCiaoCiaoVisible = false;
-  Indexed<bool, 1, 3> lblVoceOpzioniOpaque;  // yellow flash while an option name is pressed
-  Rgb backColor = 0xFEEACF;            // frmBrenvola.BackColor
-  std::string TxtCaratteristiche;      // the rules text
+  Indexed<MenuButton, 1, 4> menuButton;
+  bool exitAnswersVisible = true;      // both answers and their shapes
+  bool exitConfirmed = false;
+  Indexed<bool, 1, 3> optionValueHighlighted;  // yellow flash while an option name is pressed
+  Rgb windowColour = 0xFEEACF;
+  std::string rulesText;
 
   // --- Background music ----------------------------------------------------------------------------
-  Indexed<int, 0, 7> lblMusiche;       // (0) count while drawing the order, (1..7) the order
-  Indexed<bool, 1, 7> lblMusichePlaced;  // red while drawing the order
-  int lblContatore = 7;
-  int lblSecondi = 172;
-  std::string lblScritteVarie6 = "Clicca sulla voce per modificarla";  // the music line
+  Indexed<int, 0, 7> musicOrder;       // (0) count while drawing the order, (1..7) the order
+  Indexed<bool, 1, 7> musicPlaced;     // pieces already placed while drawing the order
+  int musicPosition = 7;
+  int musicSecondsLeft = 172;
+  std::string musicLine = "Clicca sulla voce per modificarla";
 };
+
+// One column of the standings, in row order: compare names, points or wins at once.
+template <typename T>
+std::array<T, 3> Column(const Indexed<StandingsRow, 1, 3>& rows, T StandingsRow::*field) {
+  return {rows(1).*field, rows(2).*field, rows(3).*field};
+}
 
 // Design values of the prize table: the base values that also make it grow.
 inline constexpr std::int32_t kBasePrize[7] = {0, 2, 6, 12, 30, 60, 120};  // rows 1..6
 
-// lblDir followed by a path below it, e.g. Path(s, "/Brenvola/Natale/07.jpg").
+// The game folder followed by a path below it, e.g. Path(s, "/Brenvola/Natale/07.jpg").
 std::string Path(const GameState& s, const std::string& relative);
 
 }  // namespace brenvola

@@ -5,15 +5,15 @@ namespace brenvola {
 
 const char* TimerName(TimerId id) {
   switch (id) {
-    case TimerId::TmrInizioAutomatico: return "TmrInizioAutomatico";
-    case TimerId::TmrSacchetto: return "TmrSacchetto";
-    case TimerId::TimerLidia: return "TimerLidia";
-    case TimerId::TimerMassimo: return "TimerMassimo";
-    case TimerId::TmrNessunaSegnatura: return "TmrNessunaSegnatura";
-    case TimerId::TmrAspettaVerifica: return "TmrAspettaVerifica";
-    case TimerId::TmrAspettaAduscire: return "TmrAspettaAduscire";
-    case TimerId::TmrScaricaSplash: return "TmrScaricaSplash";
-    case TimerId::TmrMusiche: return "TmrMusiche";
+    case TimerId::AutomaticStart: return "AutomaticStart";
+    case TimerId::Bag: return "Bag";
+    case TimerId::LidiaMarks: return "LidiaMarks";
+    case TimerId::MassimoMarks: return "MassimoMarks";
+    case TimerId::NobodyHolds: return "NobodyHolds";
+    case TimerId::WaitBeforeVerify: return "WaitBeforeVerify";
+    case TimerId::Farewell: return "Farewell";
+    case TimerId::SplashHandOver: return "SplashHandOver";
+    case TimerId::MusicSecond: return "MusicSecond";
   }
   return "?";
 }

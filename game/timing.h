@@ -6,15 +6,15 @@ namespace brenvola {
 // The game's timers. Each is single-shot by discipline: whoever needs a wait sets the
 // interval if needed and enables the timer; its tick handler disables it first.
 enum class TimerId : int {
-  TmrInizioAutomatico,  // automatic start of the first game
-  TmrSacchetto,         // the bag: its tick draws a number
-  TimerLidia,           // Lidia marks
-  TimerMassimo,         // Massimo marks
-  TmrNessunaSegnatura,  // nobody holds the number
-  TmrAspettaVerifica,   // wait after the last marking
-  TmrAspettaAduscire,   // farewell before the dedication panel
-  TmrScaricaSplash,     // the splash hands over the name and closes
-  TmrMusiche,           // one-second count of the music piece
+  AutomaticStart,  // automatic start of the first game
+  Bag,         // the bag: its tick draws a number
+  LidiaMarks,           // Lidia marks
+  MassimoMarks,         // Massimo marks
+  NobodyHolds,  // nobody holds the number
+  WaitBeforeVerify,   // wait after the last marking
+  Farewell,   // farewell before the dedication panel
+  SplashHandOver,     // the splash hands over the name and closes
+  MusicSecond,           // one-second count of the music piece
 };
 inline constexpr int kTimerCount = 9;
 
@@ -35,15 +35,15 @@ inline constexpr int kComputerDelays[6][2] = {{1500, 2500}, {2500, 1500}, {1500,
 // The interval a timer has before anybody sets one.
 constexpr int DefaultInterval(TimerId id) {
   switch (id) {
-    case TimerId::TmrInizioAutomatico: return delay::kAutomaticStart;
-    case TimerId::TmrSacchetto: return delay::kBag[0];
-    case TimerId::TimerLidia: return delay::kComputerDelays[0][0];
-    case TimerId::TimerMassimo: return delay::kComputerDelays[0][1];
-    case TimerId::TmrNessunaSegnatura: return delay::kNobodyHolds;
-    case TimerId::TmrAspettaVerifica: return delay::kVerifyWait;
-    case TimerId::TmrAspettaAduscire: return delay::kFarewell;
-    case TimerId::TmrScaricaSplash: return delay::kSplashHandOver;
-    case TimerId::TmrMusiche: return delay::kMusicTick;
+    case TimerId::AutomaticStart: return delay::kAutomaticStart;
+    case TimerId::Bag: return delay::kBag[0];
+    case TimerId::LidiaMarks: return delay::kComputerDelays[0][0];
+    case TimerId::MassimoMarks: return delay::kComputerDelays[0][1];
+    case TimerId::NobodyHolds: return delay::kNobodyHolds;
+    case TimerId::WaitBeforeVerify: return delay::kVerifyWait;
+    case TimerId::Farewell: return delay::kFarewell;
+    case TimerId::SplashHandOver: return delay::kSplashHandOver;
+    case TimerId::MusicSecond: return delay::kMusicTick;
   }
   return 1000;
 }

@@ -96,16 +96,16 @@ bool Take(T& cell, const std::optional<U>& v, const T& first) {
 std::vector<DataLine> StandingsLines(const GameState& s) {
   std::vector<DataLine> lines;
   for (int i = 1; i <= 3; ++i) {
-    lines.push_back({s.lblClassN(i)});
-    lines.push_back({s.lblClassNome(i)});
-    lines.push_back({Text(s.lblClassPunti(i))});
-    lines.push_back({Text(s.lblClassTombsa(i))});  // T+ before T
-    lines.push_back({Text(s.lblClassTomb(i))});
-    lines.push_back({s.lblClassN2(i)});
-    lines.push_back({s.lblClassNome2(i)});
-    lines.push_back({Text(s.lblClassPunti2(i))});
-    lines.push_back({Text(s.lblClassTombsa2(i))});
-    lines.push_back({Text(s.lblClassTomb2(i))});
+    lines.push_back({Text(i)});
+    lines.push_back({s.rankedStandings(i).name});
+    lines.push_back({Text(s.rankedStandings(i).points)});
+    lines.push_back({Text(s.rankedStandings(i).granpienoWins)});  // T+ before T
+    lines.push_back({Text(s.rankedStandings(i).tombolaWins)});
+    lines.push_back({Text(i)});
+    lines.push_back({s.standings(i).name});
+    lines.push_back({Text(s.standings(i).points)});
+    lines.push_back({Text(s.standings(i).granpienoWins)});
+    lines.push_back({Text(s.standings(i).tombolaWins)});
   }
   return lines;
 }
@@ -117,7 +117,7 @@ int PlayerNamed(const std::string& name) {
 }
 
 // One row of standings as read: any of its values may be missing or damaged.
-struct StandingsRow {
+struct ReadRow {
   std::optional<std::string> name;
   std::optional<std::int32_t> points, grand, tombola;  // grand: Granpieno wins, column T+
 };
@@ -129,16 +129,16 @@ const std::optional<T>& Either(const std::optional<T>& a, const std::optional<T>
 
 // Whether the ranked rows as read name the three players once each, in order of points,
 // with exactly the values of their by-player cells.
-bool RankedRowsAgree(const GameState& s, const StandingsRow (&ranked)[4]) {
+bool RankedRowsAgree(const GameState& s, const ReadRow (&ranked)[4]) {
   bool seen[4] = {false, false, false, false};
   for (int p = 1; p <= 3; ++p) {
-    const StandingsRow& r = ranked[p];
+    const ReadRow& r = ranked[p];
     if (!r.name || !r.points || !r.grand || !r.tombola) return false;
     const int k = PlayerNamed(*r.name);
     if (seen[k]) return false;
     seen[k] = true;
-    if (*r.name != s.lblClassNome2(k) || *r.points != s.lblClassPunti2(k) ||
-        *r.grand != s.lblClassTombsa2(k) || *r.tombola != s.lblClassTomb2(k))
+    if (*r.name != s.standings(k).name || *r.points != s.standings(k).points ||
+        *r.grand != s.standings(k).granpienoWins || *r.tombola != s.standings(k).tombolaWins)
       return false;
     if (p > 1 && *r.points > *ranked[p - 1].points) return false;
   }
@@ -148,7 +148,7 @@ bool RankedRowsAgree(const GameState& s, const StandingsRow (&ranked)[4]) {
 bool ParseStandings(const DataFileContents& f, GameState& s) {
   const GameState first;
   Values v(f, kStandingsLines);
-  StandingsRow ranked[4], own[4];
+  ReadRow ranked[4], own[4];
   for (int i = 1; i <= 3; ++i) {
     const int b = (i - 1) * kBlock;
     v.Expect(b + 1, Text(i));  // the rank never changes; only a check that the line is it
@@ -172,22 +172,20 @@ bool ParseStandings(const DataFileContents& f, GameState& s) {
       ++namings[k];
     }
   for (int k = 1; k <= 3; ++k) {
-    const StandingsRow other = namings[k] == 1 ? ranked[rankedRowOf[k]] : StandingsRow{};
-    s.lblClassN2(k) = Text(k);
-    s.lblClassNome2(k) = Either(own[k].name, other.name).value_or(first.lblClassNome2(k));
-    s.lblClassPunti2(k) = Either(own[k].points, other.points).value_or(first.lblClassPunti2(k));
-    s.lblClassTombsa2(k) = Either(own[k].grand, other.grand).value_or(first.lblClassTombsa2(k));
-    s.lblClassTomb2(k) = Either(own[k].tombola, other.tombola).value_or(first.lblClassTomb2(k));
+    const ReadRow other = namings[k] == 1 ? ranked[rankedRowOf[k]] : ReadRow{};
+    s.standings(k).name = Either(own[k].name, other.name).value_or(first.standings(k).name);
+    s.standings(k).points = Either(own[k].points, other.points).value_or(first.standings(k).points);
+    s.standings(k).granpienoWins = Either(own[k].grand, other.grand).value_or(first.standings(k).granpienoWins);
+    s.standings(k).tombolaWins = Either(own[k].tombola, other.tombola).value_or(first.standings(k).tombolaWins);
   }
   // The ranked rows stay as read only when they agree with the players' rows; otherwise
   // they are ranked again, so the table always shows the three players once each.
-  for (int p = 1; p <= 3; ++p) s.lblClassN(p) = Text(p);
   if (RankedRowsAgree(s, ranked)) {
     for (int p = 1; p <= 3; ++p) {
-      s.lblClassNome(p) = *ranked[p].name;
-      s.lblClassPunti(p) = *ranked[p].points;
-      s.lblClassTombsa(p) = *ranked[p].grand;
-      s.lblClassTomb(p) = *ranked[p].tombola;
+      s.rankedStandings(p).name = *ranked[p].name;
+      s.rankedStandings(p).points = *ranked[p].points;
+      s.rankedStandings(p).granpienoWins = *ranked[p].grand;
+      s.rankedStandings(p).tombolaWins = *ranked[p].tombola;
     }
   } else {
     SortStandings(s);
@@ -200,51 +198,51 @@ bool ParseStandings(const DataFileContents& f, GameState& s) {
 
 std::vector<DataLine> PrizeLines(const GameState& s) {
   std::vector<DataLine> lines;
-  for (int k = 1; k <= 6; ++k) lines.push_back({Text(s.lblCombPunti(k))});
+  for (int k = 1; k <= 6; ++k) lines.push_back({Text(s.prizes(k))});
   return lines;
 }
 
 bool ParsePrizes(const DataFileContents& f, GameState& s) {
   Values v(f, 6);
-  for (int k = 1; k <= 6; ++k) Take(s.lblCombPunti(k), v.Number(k), kBasePrize[k]);
+  for (int k = 1; k <= 6; ++k) Take(s.prizes(k), v.Number(k), kBasePrize[k]);
   return v.whole();
 }
 
 // --- Gioco.txt: the game counter -----------------------------------------------------------
 
-std::vector<DataLine> GameNumberLines(const GameState& s) { return {{Text(s.lblNumeroGioco)}}; }
+std::vector<DataLine> GameNumberLines(const GameState& s) { return {{Text(s.gameNumber)}}; }
 
 bool ParseGameNumber(const DataFileContents& f, GameState& s) {
   Values v(f, 1);
-  Take(s.lblNumeroGioco, v.Number(1), std::int32_t{0});
+  Take(s.gameNumber, v.Number(1), std::int32_t{0});
   return v.whole();
 }
 
 // --- Opzioni.txt: music, big board, colour number, then the window colour bare --------------
 
 std::vector<DataLine> OptionLines(const GameState& s) {
-  const OptionValues& o = s.lblVoceOpzioni;
-  return {{YesNo(o.musiche)},
-          {YesNo(o.cartellone)},
-          {Text(o.coloreSfondo)},
-          {Text(StoredColourNumber(s.backColor)), false}};
+  const OptionValues& o = s.options;
+  return {{YesNo(o.music)},
+          {YesNo(o.showBigBoard)},
+          {Text(o.backgroundColour)},
+          {Text(StoredColourNumber(s.windowColour)), false}};
 }
 
 bool ParseOptions(const DataFileContents& f, GameState& s) {
   const GameState first;
   Values v(f, 4);
-  OptionValues& o = s.lblVoceOpzioni;
-  Take(o.musiche, v.Truth(1), first.lblVoceOpzioni.musiche);
-  Take(o.cartellone, v.Truth(2), first.lblVoceOpzioni.cartellone);
-  Take(o.coloreSfondo, v.Number(3, 1, 7), first.lblVoceOpzioni.coloreSfondo);
+  OptionValues& o = s.options;
+  Take(o.music, v.Truth(1), first.options.music);
+  Take(o.showBigBoard, v.Truth(2), first.options.showBigBoard);
+  Take(o.backgroundColour, v.Number(3, 1, 7), first.options.backgroundColour);
   const std::optional<std::int32_t> colour = v.Number(4, 0, 0xFFFFFF);
-  s.backColor = colour ? FromStoredColourNumber(static_cast<std::uint32_t>(*colour)) : first.backColor;
+  s.windowColour = colour ? FromStoredColourNumber(static_cast<std::uint32_t>(*colour)) : first.windowColour;
   return v.whole();
 }
 
 // --- Nome.txt: the human's name --------------------------------------------------------------
 
-std::vector<DataLine> NameLines(const GameState& s) { return {{s.lblClassNome2(kHuman)}}; }
+std::vector<DataLine> NameLines(const GameState& s) { return {{s.standings(kHuman).name}}; }
 
 // The saved name only from a whole file: from anything else (a stray file, random bytes,
 // a second line) nothing is taken, and the player is offered the default name.
@@ -310,46 +308,46 @@ void Save(const std::string& path, const std::vector<DataLine>& lines, Check rea
 
 }  // namespace
 
-std::string DataFilePath(const std::string& lblDir, std::string_view file) {
-  return lblDir + "/Brenvola/Dati/" + std::string(file);
+std::string DataFilePath(const std::string& gameFolder, std::string_view file) {
+  return gameFolder + "/Brenvola/Dati/" + std::string(file);
 }
 
 void DiskDataFiles::LoadStandings(GameState& s) {
-  ParseStandings(ReadDataFile(DataFilePath(s.lblDir, "Classifica.txt")), s);
+  ParseStandings(ReadDataFile(DataFilePath(s.gameFolder, "Classifica.txt")), s);
 }
 void DiskDataFiles::SaveStandings(const GameState& s) {
-  Save(DataFilePath(s.lblDir, "Classifica.txt"), StandingsLines(s), ReadsWhole<ParseStandings>);
+  Save(DataFilePath(s.gameFolder, "Classifica.txt"), StandingsLines(s), ReadsWhole<ParseStandings>);
 }
 void DiskDataFiles::LoadPrizeTable(GameState& s) {
-  ParsePrizes(ReadDataFile(DataFilePath(s.lblDir, "Montepremi.txt")), s);
+  ParsePrizes(ReadDataFile(DataFilePath(s.gameFolder, "Montepremi.txt")), s);
 }
 void DiskDataFiles::SavePrizeTable(const GameState& s) {
-  Save(DataFilePath(s.lblDir, "Montepremi.txt"), PrizeLines(s), ReadsWhole<ParsePrizes>);
+  Save(DataFilePath(s.gameFolder, "Montepremi.txt"), PrizeLines(s), ReadsWhole<ParsePrizes>);
 }
 void DiskDataFiles::LoadGameNumber(GameState& s) {
-  ParseGameNumber(ReadDataFile(DataFilePath(s.lblDir, "Gioco.txt")), s);
+  ParseGameNumber(ReadDataFile(DataFilePath(s.gameFolder, "Gioco.txt")), s);
 }
 void DiskDataFiles::SaveGameNumber(const GameState& s) {
-  Save(DataFilePath(s.lblDir, "Gioco.txt"), GameNumberLines(s), ReadsWhole<ParseGameNumber>);
+  Save(DataFilePath(s.gameFolder, "Gioco.txt"), GameNumberLines(s), ReadsWhole<ParseGameNumber>);
 }
 void DiskDataFiles::LoadOptions(GameState& s) {
-  ParseOptions(ReadDataFile(DataFilePath(s.lblDir, "Opzioni.txt")), s);
+  ParseOptions(ReadDataFile(DataFilePath(s.gameFolder, "Opzioni.txt")), s);
 }
 void DiskDataFiles::SaveOptions(const GameState& s) {
-  Save(DataFilePath(s.lblDir, "Opzioni.txt"), OptionLines(s), ReadsWhole<ParseOptions>);
+  Save(DataFilePath(s.gameFolder, "Opzioni.txt"), OptionLines(s), ReadsWhole<ParseOptions>);
 }
 void DiskDataFiles::SaveName(const GameState& s) {
-  Save(DataFilePath(s.lblDir, "Nome.txt"), NameLines(s), NameReadsWhole);
+  Save(DataFilePath(s.gameFolder, "Nome.txt"), NameLines(s), NameReadsWhole);
 }
-std::string DiskDataFiles::LoadName(const std::string& lblDir) {
+std::string DiskDataFiles::LoadName(const std::string& gameFolder) {
   std::string name;
-  ParseName(ReadDataFile(DataFilePath(lblDir, "Nome.txt")), name);
+  ParseName(ReadDataFile(DataFilePath(gameFolder, "Nome.txt")), name);
   return name;
 }
 
-bool WriteMissingDataFiles(const std::string& lblDir) {
+bool WriteMissingDataFiles(const std::string& gameFolder) {
   GameState first;
-  first.lblDir = lblDir;
+  first.gameFolder = gameFolder;
   DiskDataFiles files;
   using SaveFn = void (DiskDataFiles::*)(const GameState&);
   const std::pair<std::string_view, SaveFn> saves[] = {
@@ -361,7 +359,7 @@ bool WriteMissingDataFiles(const std::string& lblDir) {
   };
   bool all = true;
   for (const auto& [name, save] : saves) {
-    const QFileInfo info(QString::fromStdString(DataFilePath(lblDir, name)));
+    const QFileInfo info(QString::fromStdString(DataFilePath(gameFolder, name)));
     if (!info.exists() && !info.isSymLink()) (files.*save)(first);
     all &= QFileInfo::exists(info.filePath());
   }

@@ -13,10 +13,10 @@ namespace brenvola {
 inline constexpr std::array<std::string_view, 5> kDataFileNames = {
     "Nome.txt", "Opzioni.txt", "Montepremi.txt", "Classifica.txt", "Gioco.txt"};
 
-// lblDir + "/Brenvola/Dati/" + file.
-std::string DataFilePath(const std::string& lblDir, std::string_view file);
+// gameFolder + "/Brenvola/Dati/" + file.
+std::string DataFilePath(const std::string& gameFolder, std::string_view file);
 
-// The data files of the installation folder s.lblDir.
+// The data files of the installation folder s.gameFolder.
 //
 // Loading never fails: a missing file, a missing line or a value that does not fit its
 // place gives the first contents for just that value; so does the last value of a file cut
@@ -38,19 +38,19 @@ class DiskDataFiles final : public DataFiles {
   void SavePrizeTable(const GameState& s) override;
   void LoadGameNumber(GameState& s) override;
   void SaveGameNumber(const GameState& s) override;
-  // Also sets the window background s.backColor from the stored colour number.
+  // Also sets the window background s.windowColour from the stored colour number.
   void LoadOptions(GameState& s) override;
   void SaveOptions(const GameState& s) override;
-  // Writes the human's by-player name, lblClassNome2(2).
+  // Writes the human's by-player name, standings(2).name.
   void SaveName(const GameState& s) override;
-  // The name in Nome.txt below lblDir, or "" when there is none to read.
-  std::string LoadName(const std::string& lblDir) override;
+  // The name in Nome.txt below gameFolder, or "" when there is none to read.
+  std::string LoadName(const std::string& gameFolder) override;
 };
 
-// Writes, below lblDir, the first contents of each data file that does not exist yet:
+// Writes, below gameFolder, the first contents of each data file that does not exist yet:
 // name "Giocatore", options "No", "Sì", "1" with the design colour, prizes 2, 6, 12, 30,
 // 60, 120, standings without points, game 0. Existing files are never touched. The Dati
 // folder must exist. Returns whether all five files exist afterwards.
-bool WriteMissingDataFiles(const std::string& lblDir);
+bool WriteMissingDataFiles(const std::string& gameFolder);
 
 }  // namespace brenvola

@@ -162,10 +162,10 @@ bool HoldsInstallMarker(const std::string& folder) {
 }
 
 std::string FindInstallFolder(const std::vector<std::string>& candidates) {
-  std::string lblDir;
+  std::string gameFolder;
   for (const std::string& c : candidates)
-    if (HoldsInstallMarker(c)) lblDir = c;  // no stop: the last match wins
-  return lblDir;
+    if (HoldsInstallMarker(c)) gameFolder = c;  // no stop: the last match wins
+  return gameFolder;
 }
 
 std::string ChooseInstallFolder(const std::vector<std::string>& candidates, const std::string& userFolder) {
@@ -192,6 +192,6 @@ std::string ChooseInstallFolder(const std::vector<std::string>& candidates, cons
 
 std::string FindInstallFolder() { return ChooseInstallFolder(InstallFolderCandidates(), UserDataFolder()); }
 
-void FindInstallFolder(GameState& s) { s.lblDir = FindInstallFolder(); }
+void FindInstallFolder(GameState& s) { s.gameFolder = FindInstallFolder(); }
 
 }  // namespace brenvola

@@ -33,13 +33,13 @@ std::string FindInstallFolder(const std::vector<std::string>& candidates);
 // the winner lacks, or for all when nothing matched), and Immagini, Natale, Numeri, Rumori,
 // Commenti and Musiche as links to the winner's folders. From then on userFolder, probed
 // last, wins by itself; links it lacks are made again from the other installation.
-// Returns the chosen lblDir: userFolder once set up, else the winner (or "").
+// Returns the chosen gameFolder: userFolder once set up, else the winner (or "").
 std::string ChooseInstallFolder(const std::vector<std::string>& candidates,
                                 const std::string& userFolder);
 
 // What the windows call at start: the real candidates and user folder.
 std::string FindInstallFolder();
-// The same into the record: s.lblDir.
+// The same into the record: s.gameFolder.
 void FindInstallFolder(GameState& s);
 
 }  // namespace brenvola

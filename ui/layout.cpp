@@ -16,13 +16,13 @@ using K = ElementKind;
 // photos and shapes behind the captions, cells and lines drawn over them. Panels lie in
 // front of every element of the window.
 enum Stack : int {
-  kBackmost = 0,    // ShpVari(28), ShpVari(29)
+  kBackmost = 0,    // standingsBackground, prizeTableBackground
   kStripe = 1,      // the coloured vertical cards
   kUnder = 2,       // button and title shapes, photos, the drawn number's picture
-  kMiddle = 3,      // cells, captions, the idle picture, lblTitolo
-  kOver = 4,        // card and photo outlines, imgTitolo, menu captions, prize frames
+  kMiddle = 3,      // cells, captions, the idle picture, combinationTitle
+  kOver = 4,        // card and photo outlines, titlePicture, menu captions, prize frames
   kFront = 5,       // remarks over the photos, captions over the idle picture
-  kPanels = 10,     // FraEstratto 10 … FraPubblicità 15
+  kPanels = 10,     // drawnNumberPanel 10 … dedicationPanel 15
 };
 
 constexpr Rgb kButtonBlue = 0xEAF5F9;
@@ -142,25 +142,25 @@ void AddMenuAndTitle(Layout& l) {
   const float lefts[4] = {630, 1785, 12495, 13650};
   const char* captions[4] = {"Nuovo", "Regole", "Opzioni", "Esci"};
   for (int i = 1; i <= 4; ++i) {
-    l.elements.push_back(Text(ElementName("lblPulsante", i), lefts[i - 1], 315, 1065, 435,
+    l.elements.push_back(Text(ElementName("menuButton", i), lefts[i - 1], 315, 1065, 435,
                               kTimes, 12, true, captions[i - 1], kOver));
-    l.elements.push_back(Shape(ElementName("ShpPulsanti", i), ShapeKind::RoundedRectangle,
+    l.elements.push_back(Shape(ElementName("menuButtonShape", i), ShapeKind::RoundedRectangle,
                                lefts[i - 1], 210, 1065, 540, true, kButtonBlue, 1, kUnder));
   }
-  l.elements.push_back(Image("imgTitolo", 2940, 210, 9465, 540, true, Picture("Titolo.jpg"), kOver));
+  l.elements.push_back(Image("titlePicture", 2940, 210, 9465, 540, true, Picture("Titolo.jpg"), kOver));
   l.elements.push_back(
-      Fore(Text("lblTitolo", 3045, 265, 9255, 540, kTimes, 18, true, "Combinazione", kMiddle),
+      Fore(Text("combinationTitle", 3045, 265, 9255, 540, kTimes, 18, true, "Combinazione", kMiddle),
            kWhite));
-  l.elements.push_back(Shape("ShpTitolo", ShapeKind::RoundedRectangle, 2940, 210, 9465, 540,
+  l.elements.push_back(Shape("titleShape", ShapeKind::RoundedRectangle, 2940, 210, 9465, 540,
                              true, kRed, 1, kUnder));
 }
 
 void AddLeftColumn(Layout& l) {
   l.elements.push_back(
-      Text(ElementName("lblScritteVarie", 2), 840, 1155, 3690, 435, kTimes, 15.75f, true,
+      Text("standingsHeading", 840, 1155, 3690, 435, kTimes, 15.75f, true,
            "Classifica", kMiddle));
-  const char* arrays[5] = {"lblClassN", "lblClassNome", "lblClassPunti", "lblClassTombsa",
-                           "lblClassTomb"};
+  const char* arrays[5] = {"standingsPlace", "standingsName", "standingsPoints", "standingsGranpieno",
+                           "standingsTombola"};
   const char* headings[5] = {"N.", "Nome", "Punti", "T+", "T"};
   const float headLeft[5] = {840, 1260, 2625, 3615, 4095};
   const float headWidth[5] = {330, 1275, 855, 435, 435};
@@ -178,15 +178,15 @@ void AddLeftColumn(Layout& l) {
                                                 rowTop[i - 1], rowWidth[c], 330, kTimes, 12,
                                                 true, text, kMiddle))));
     }
-  l.elements.push_back(Text(ElementName("lblScritteVarie", 5), 735, 3255, 3900, 435, kTimes,
+  l.elements.push_back(Text("standingsNote", 735, 3255, 3900, 435, kTimes,
                             11.25f, false, "Punteggi aggiornati ad ogni combinazione", kMiddle));
-  l.elements.push_back(Shape(ElementName("ShpVari", 28), ShapeKind::Rectangle, 630, 945, 4110,
+  l.elements.push_back(Shape("standingsBackground", ShapeKind::Rectangle, 630, 945, 4110,
                              2745, true, kStandingsPink, 1, kBackmost));
   l.elements.push_back(
-      Text("lblCommentoLidia", 840, 3945, 2430, 540, kTimes, 18, true, "", kFront));
-  l.elements.push_back(Outline(ElementName("ShpVari", 26), 630, 3780, 4110, 2745, kOver));
-  l.elements.push_back(Image("ImgLidia", 630, 3780, 4110, 2745, false, "", kUnder));
-  l.elements.push_back(Bordered(Opaque(Text(ElementName("lblScritteVarie", 0), 630, 6615, 4110,
+      Text("lidiaRemark", 840, 3945, 2430, 540, kTimes, 18, true, "", kFront));
+  l.elements.push_back(Outline("lidiaPortraitFrame", 630, 3780, 4110, 2745, kOver));
+  l.elements.push_back(Image("lidiaPortrait", 630, 3780, 4110, 2745, false, "", kUnder));
+  l.elements.push_back(Bordered(Opaque(Text("lidiaNameCaption", 630, 6615, 4110,
                                             435, kTimes, 18, true, "Lidia", kMiddle),
                                        kLidiaGreen)));
 }
@@ -197,164 +197,161 @@ void AddRightColumn(Layout& l) {
   for (int i = 1; i <= 6; ++i) {
     const float t = rowTop[i];
     l.elements.push_back(Bordered(Opaque(
-        Text(ElementName("lblCombNome", i), 10920, t, 1695, 330, kTimes, 12, true, names[i],
+        Text(ElementName("prizeName", i), 10920, t, 1695, 330, kTimes, 12, true, names[i],
              kMiddle))));
-    l.elements.push_back(Aligned(Opaque(Text(ElementName("lblCombPunti", i), 12705, t, 855, 330,
+    l.elements.push_back(Aligned(Opaque(Text(ElementName("prizePoints", i), 12705, t, 855, 330,
                                              kTimes, 12, true, std::to_string(kBasePrize[i]),
                                              kMiddle)),
                                  Align::Right));
     l.elements.push_back(Opaque(
-        Text(ElementName("lblPunti", i), 13545, t, 855, 330, kTimes, 12, true, "Punti", kMiddle)));
+        Text(ElementName("prizeUnit", i), 13545, t, 855, 330, kTimes, 12, true, "Punti", kMiddle)));
     // One frame round the points cell and the "Punti" cell of the row.
     l.elements.push_back(Bordered(
-        Text(ElementName("lblContorno", i), 12705, t, 1695, 330, kTimes, 12, true, "", kOver)));
+        Text(ElementName("prizeFrame", i), 12705, t, 1695, 330, kTimes, 12, true, "", kOver)));
   }
-  l.elements.push_back(Shape(ElementName("ShpVari", 29), ShapeKind::Rectangle, 10605, 945, 4110,
+  l.elements.push_back(Shape("prizeTableBackground", ShapeKind::Rectangle, 10605, 945, 4110,
                              2745, true, kStandingsPink, 1, kBackmost));
   l.elements.push_back(
-      Text("lblCommentoMassimo", 12075, 3945, 2430, 435, kTimes, 18, true, "", kFront));
-  l.elements.push_back(Outline(ElementName("ShpVari", 27), 10605, 3780, 4110, 2745, kOver));
-  l.elements.push_back(Image("ImgMassimo", 10605, 3780, 4110, 2745, false, "", kUnder));
-  l.elements.push_back(Bordered(Opaque(Text(ElementName("lblScritteVarie", 1), 10605, 6615,
+      Text("massimoRemark", 12075, 3945, 2430, 435, kTimes, 18, true, "", kFront));
+  l.elements.push_back(Outline("massimoPortraitFrame", 10605, 3780, 4110, 2745, kOver));
+  l.elements.push_back(Image("massimoPortrait", 10605, 3780, 4110, 2745, false, "", kUnder));
+  l.elements.push_back(Bordered(Opaque(Text("massimoNameCaption", 10605, 6615,
                                             4110, 435, kTimes, 18, true, "Massimo", kMiddle),
                                        kMassimoBlue)));
 }
 
 void AddMiddleColumn(Layout& l) {
-  l.elements.push_back(Text("lblUnGioco", 5145, 1065, 5055, 435, kTimes, 12, true,
+  l.elements.push_back(Text("tagline", 5145, 1065, 5055, 435, kTimes, 12, true,
                             "Un gioco di Natale per tutta la famiglia", kMiddle));
-  l.elements.push_back(Hidden(Bordered(Opaque(Text("lblScrittaNumeroGioco", 5145, 945, 5055, 435,
+  l.elements.push_back(Hidden(Bordered(Opaque(Text("gameNumberCaption", 5145, 945, 5055, 435,
                                                    kTimes, 14.25f, true, "Gioco N. ", kMiddle)))));
-  l.elements.push_back(Hidden(Fore(Text("lblGiocoTerminato", 5250, 4830, 5055, 540, kTimes, 18,
+  l.elements.push_back(Hidden(Fore(Text("gameOverCaption", 5250, 4830, 5055, 540, kTimes, 18,
                                         true, "Gioco terminato!", kFront),
                                    kWhite)));
-  l.elements.push_back(Fore(Text("lblLidiaeMassimo", 5145, 4935, 5055, 435, kTimes, 12, true,
+  l.elements.push_back(Fore(Text("opponentsCaption", 5145, 4935, 5055, 435, kTimes, 12, true,
                                  "Lidia e Massimo, i tuoi avversari", kFront),
                             kWhite));
-  l.elements.push_back(Image("ImgLidiaeMassimo", 5145, 1575, 5055, 3795, true,
+  l.elements.push_back(Image("opponentsPicture", 5145, 1575, 5055, 3795, true,
                              Picture("LidiaeMassimo.jpg"), kMiddle));
-  l.elements.push_back(Bordered(Opaque(Text("lblNumeroEstrazione", 5145, 5565, 5055, 435, kTimes,
+  l.elements.push_back(Bordered(Opaque(Text("drawCaption", 5145, 5565, 5055, 435, kTimes,
                                             14.25f, true, "Per iniziare clicca su 'Nuovo'",
                                             kMiddle))));
-  l.elements.push_back(Image("ImgNatale", 5145, 1575, 5055, 3795, false, "", kUnder));
+  l.elements.push_back(Image("numberPicture", 5145, 1575, 5055, 3795, false, "", kUnder));
 }
 
 // Behind each board: three coloured vertical cards and the outlines of the three
 // horizontal cards, which lie over the cells.
 void AddBoardBackgrounds(Layout& l) {
-  struct Stripe {
-    int index;
-    float left;
-    Rgb colour;
-  };
   struct Background {
-    Stripe stripes[3];
+    const char* owner;  // "lidia", "massimo", "human"
+    float stripeLefts[3];
+    Rgb stripeColours[3];
     float stripeTop, stripeWidth, stripeHeight;
-    int outlines[3];
     float outlineLeft, outlineTops[3], outlineWidth, outlineHeight;
   };
   const Background boards[3] = {
-      {{{0, 630, kGrey}, {2, 1995, kLidiaGreen}, {1, 3360, kGrey}}, 7140, 1380, 4110,
-       {6, 7, 8}, 630, {7140, 8505, 9870}, 4110, 1380},
-      {{{4, 10605, kGrey}, {3, 11970, kMassimoBlue}, {5, 13335, kGrey}}, 7140, 1380, 4110,
-       {11, 10, 9}, 10605, {7140, 8505, 9870}, 4110, 1380},
-      {{{16, 5145, kTeal}, {15, 6825, kGrey}, {17, 8505, kTeal}}, 6195, 1695, 5055,
-       {12, 13, 14}, 5145, {6195, 7875, 9555}, 5055, 1695},
+      {"lidia", {630, 1995, 3360}, {kGrey, kLidiaGreen, kGrey}, 7140, 1380, 4110, 630,
+       {7140, 8505, 9870}, 4110, 1380},
+      {"massimo", {10605, 11970, 13335}, {kGrey, kMassimoBlue, kGrey}, 7140, 1380, 4110, 10605,
+       {7140, 8505, 9870}, 4110, 1380},
+      {"human", {5145, 6825, 8505}, {kTeal, kGrey, kTeal}, 6195, 1695, 5055, 5145,
+       {6195, 7875, 9555}, 5055, 1695},
   };
   for (const Background& b : boards) {
-    for (const Stripe& s : b.stripes)
-      l.elements.push_back(Shape(ElementName("ShpVari", s.index), ShapeKind::Rectangle, s.left,
-                                 b.stripeTop, b.stripeWidth, b.stripeHeight, true, s.colour, 0,
-                                 kStripe));
-    for (int k = 0; k < 3; ++k)
-      l.elements.push_back(Outline(ElementName("ShpVari", b.outlines[k]), b.outlineLeft,
-                                   b.outlineTops[k], b.outlineWidth, b.outlineHeight, kOver));
+    const std::string owner = b.owner;
+    for (int card = 1; card <= 3; ++card)
+      l.elements.push_back(Shape(ElementName(owner + "VerticalCard", card), ShapeKind::Rectangle,
+                                 b.stripeLefts[card - 1], b.stripeTop, b.stripeWidth,
+                                 b.stripeHeight, true, b.stripeColours[card - 1], 0, kStripe));
+    for (int card = 1; card <= 3; ++card)
+      l.elements.push_back(Outline(ElementName(owner + "HorizontalCard", card), b.outlineLeft,
+                                   b.outlineTops[card - 1], b.outlineWidth, b.outlineHeight, kOver));
   }
 }
 
 void AddRulesPanel(Layout& l) {
-  l.elements.push_back(Panel("FraRegole", 4110, 2745, kStandingsPink, kPanels + 1));
-  Element rules = Text("TxtCaratteristiche", 105, 735, 3900, 1905, kTimes, 12, false, "", 0);
+  l.elements.push_back(Panel("rulesPanel", 4110, 2745, kStandingsPink, kPanels + 1));
+  Element rules = Text("rulesText", 105, 735, 3900, 1905, kTimes, 12, false, "", 0);
   rules.kind = K::TextBox;
   rules.opaque = true;
   rules.align = Align::Left;
-  AddPanelChildren(l, "FraRegole",
+  AddPanelChildren(l, "rulesPanel",
                    {rules,
-                    Text(ElementName("lblScritteVarie", 3), 105, 210, 3900, 435, kTimes, 15.75f,
+                    Text("rulesHeading", 105, 210, 3900, 435, kTimes, 15.75f,
                          true, "Regole del Gioco", 0),
-                    Outline(ElementName("ShpVari", 18), 0, 0, 4110, 2745, 0)});
+                    Outline("rulesPanelOutline", 0, 0, 4110, 2745, 0)});
 }
 
 void AddOptionsPanel(Layout& l) {
-  l.elements.push_back(Panel("FraOpzioni", 4110, 2745, kStandingsPink, kPanels + 2));
+  l.elements.push_back(Panel("optionsPanel", 4110, 2745, kStandingsPink, kPanels + 2));
   auto value = [](int i, float top, const char* text) {
     // Yellow only while the option's name is pressed; transparent otherwise.
-    Element e = Text(ElementName("lblVoceOpzioni", i), 2520, top, 540, 330, kArial, 11.25f, true,
+    Element e = Text(ElementName("optionValue", i), 2520, top, 540, 330, kArial, 11.25f, true,
                      text, 0);
     e.back = kYellow;
     return e;
   };
   auto name = [](int i, float top, const char* text) {
-    return Aligned(Text(ElementName("lblOpzione", i), 630, top, 1800, 330, kArial, 11.25f, true,
+    return Aligned(Text(ElementName("optionName", i), 630, top, 1800, 330, kArial, 11.25f, true,
                         text, 0),
                    Align::Right);
   };
   AddPanelChildren(
-      l, "FraOpzioni",
-      {Text(ElementName("lblScritteVarie", 6), 105, 2285, 3900, 435, kTimes, 11.25f, false,
+      l, "optionsPanel",
+      {Text("musicLine", 105, 2285, 3900, 435, kTimes, 11.25f, false,
             "Clicca sulla voce per modificarla", 0),
        value(3, 1680, "1"), value(2, 1305, "S\xC3\xAC"), value(1, 945, "No"),
        name(3, 1680, "Colore sfondo:"), name(2, 1312, "Cartellone:"), name(1, 945, "Musiche:"),
-       Text(ElementName("lblScritteVarie", 4), 105, 210, 3900, 435, kTimes, 15.75f, true,
+       Text("optionsHeading", 105, 210, 3900, 435, kTimes, 15.75f, true,
             "Opzioni", 0),
-       Outline(ElementName("ShpVari", 19), 0, 0, 4110, 2745, 0)});
+       Outline("optionsPanelOutline", 0, 0, 4110, 2745, 0)});
 }
 
 void AddExitPanel(Layout& l) {
-  l.elements.push_back(Panel("FraEsci", 5055, 5055, kPanelBeige, kPanels + 4));
+  l.elements.push_back(Panel("exitPanel", 5055, 5055, kPanelBeige, kPanels + 4));
   AddPanelChildren(
-      l, "FraEsci",
-      {Hidden(Fore(Text("lblCiaoCiao", 630, 3675, 3795, 750, kTimes, 21.75f, true, "Ciao Ciao!", 0),
+      l, "exitPanel",
+      {Hidden(Fore(Text("farewellCaption", 630, 3675, 3795, 750, kTimes, 21.75f, true, "Ciao Ciao!", 0),
                    kWhite)),
-       Text(ElementName("lblScritteVarie", 8), 105, 4565, 4845, 330, kArial, 9, true,
+       Text("exitGoodbyeLine", 105, 4565, 4845, 330, kArial, 9, true,
             "Lidia e Massimo ti aspettano alla prossima!", 0),
-       Text(ElementName("lblESci", 2), 2625, 3780, 1065, 435, kTimes, 12, true, "No", 0),
-       Text(ElementName("lblESci", 1), 1365, 3780, 1065, 435, kTimes, 12, true, "S\xC3\xAC", 0),
-       Shape(ElementName("ShpEsci", 2), ShapeKind::RoundedRectangle, 2625, 3675, 1065, 540, true,
+       Text(ElementName("exitAnswer", 2), 2625, 3780, 1065, 435, kTimes, 12, true, "No", 0),
+       Text(ElementName("exitAnswer", 1), 1365, 3780, 1065, 435, kTimes, 12, true, "S\xC3\xAC", 0),
+       Shape(ElementName("exitAnswerShape", 2), ShapeKind::RoundedRectangle, 2625, 3675, 1065, 540, true,
              kButtonBlue, 1, 0),
-       Shape(ElementName("ShpEsci", 1), ShapeKind::RoundedRectangle, 1365, 3675, 1065, 540, true,
+       Shape(ElementName("exitAnswerShape", 1), ShapeKind::RoundedRectangle, 1365, 3675, 1065, 540, true,
              kButtonBlue, 1, 0),
-       Image("ImgEsci", 420, 840, 4215, 3585, true, Picture("Esci.jpg"), 0),
-       Text(ElementName("lblScritteVarie", 7), 105, 210, 4845, 435, kTimes, 15.75f, true,
+       Image("exitPicture", 420, 840, 4215, 3585, true, Picture("Esci.jpg"), 0),
+       Text("exitQuestion", 105, 210, 4845, 435, kTimes, 15.75f, true,
             "Vuoi davvero uscire?", 0),
-       Outline(ElementName("ShpVari", 20), 0, 0, 5055, 5055, 0)});
+       Outline("exitPanelOutline", 0, 0, 5055, 5055, 0)});
 }
 
 void AddDrawnNumberPanel(Layout& l) {
-  l.elements.push_back(Panel("FraEstratto", 5055, 5055, kPanelBeige, kPanels + 0));
+  l.elements.push_back(Panel("drawnNumberPanel", 5055, 5055, kPanelBeige, kPanels + 0));
   AddPanelChildren(
-      l, "FraEstratto",
-      {Text("lblCommento", 105, 4515, 4845, 435, kArial, 9.75f, true, "", 0),
-       Fore(Text("lblEstratto", 945, 1365, 3165, 1905, kArial, 99.75f, true, "", 0), kRed),
-       Shape(ElementName("ShpVari", 23), ShapeKind::Ellipse, 1155, 1155, 2745, 2745, true, kCream,
+      l, "drawnNumberPanel",
+      {Text("markPrompt", 105, 4515, 4845, 435, kArial, 9.75f, true, "", 0),
+       Fore(Text("drawnNumber", 945, 1365, 3165, 1905, kArial, 99.75f, true, "", 0), kRed),
+       Shape("drawnNumberDiscCentre", ShapeKind::Ellipse, 1155, 1155, 2745, 2745, true, kCream,
              0, 0),
-       Shape(ElementName("ShpVari", 22), ShapeKind::Ellipse, 735, 735, 3585, 3585, true, kRed, 0,
+       Shape("drawnNumberDisc", ShapeKind::Ellipse, 735, 735, 3585, 3585, true, kRed, 0,
              0),
-       Outline(ElementName("ShpVari", 31), 0, 0, 5055, 5055, 0)});
+       Outline("drawnNumberPanelOutline", 0, 0, 5055, 5055, 0)});
 }
 
 void AddBigBoardPanel(Layout& l) {
-  l.elements.push_back(Panel("FraCartellone", 5055, 5055, kPanelBeige, kPanels + 3));
+  l.elements.push_back(Panel("bigBoardPanel", 5055, 5055, kPanelBeige, kPanels + 3));
   std::vector<Element> rows = {
-      Outline(ElementName("ShpVari", 30), 420, 420, 4215, 3225, 0),
-      Hidden(Text("lblCommento3", 3045, 4095, 1170, 645, kArial, 9.75f, true,
+      Outline("bigBoardNumbersOutline", 420, 420, 4215, 3225, 0),
+      Hidden(Text("bigBoardPromptRight", 3045, 4095, 1170, 645, kArial, 9.75f, true,
                   " sulla tua Cartella!", 0)),
-      Hidden(Text("lblCommento2", 840, 4095, 1170, 645, kArial, 9.75f, true, " Clicca il Numero",
+      Hidden(Text("bigBoardPromptLeft", 840, 4095, 1170, 645, kArial, 9.75f, true, " Clicca il Numero",
                   0)),
-      Fore(Text("lblEstratto2", 2100, 4010, 855, 540, kArial, 26.25f, true, "", 0), kRed),
-      Shape(ElementName("ShpVari", 25), ShapeKind::Ellipse, 2130, 3925, 795, 795, true, kCream, 0,
+      Fore(Text("bigBoardDrawnNumber", 2100, 4010, 855, 540, kArial, 26.25f, true, "", 0), kRed),
+      Shape("bigBoardDrawnDiscCentre", ShapeKind::Ellipse, 2130, 3925, 795, 795, true, kCream, 0,
             0),
-      Shape(ElementName("ShpVari", 24), ShapeKind::Ellipse, 1995, 3800, 1065, 1065, true, kRed, 0,
+      Shape("bigBoardDrawnDisc", ShapeKind::Ellipse, 1995, 3800, 1065, 1065, true, kRed, 0,
             0)};
   // Ten numbers a row, 1 to 10 in the top row. A few cells sit a little off their column.
   const float lefts[10] = {525, 945, 1365, 1755, 2160, 2565, 2970, 3375, 3795, 4200};
@@ -363,16 +360,16 @@ void AddBigBoardPanel(Layout& l) {
     float left = lefts[(n - 1) % 10];
     if (n == 2 || n == 82) left = 930;
     if (n == 3) left = 1335;
-    rows.push_back(Opaque(Text(ElementName("lblN", n), left, tops[(n - 1) / 10], 330, 285, kArial,
+    rows.push_back(Opaque(Text(ElementName("bigBoard", n), left, tops[(n - 1) / 10], 330, 285, kArial,
                                9.75f, true, std::to_string(n), 0)));
   }
-  rows.push_back(Outline(ElementName("ShpVari", 21), 0, 0, 5055, 5055, 0));
-  AddPanelChildren(l, "FraCartellone", std::move(rows));
+  rows.push_back(Outline("bigBoardPanelOutline", 0, 0, 5055, 5055, 0));
+  AddPanelChildren(l, "bigBoardPanel", std::move(rows));
 }
 
 // The dedication: a thank-you to the players and the credits of what the game is made of.
 void AddDedicationPanel(Layout& l) {
-  l.elements.push_back(Panel(kFraPubblicita, 15360, 11520, kDedicationBlue, kPanels + 5));
+  l.elements.push_back(Panel(kDedicationPanel, 15360, 11520, kDedicationBlue, kPanels + 5));
   struct Line {
     const char* text;
     bool heading;
@@ -398,7 +395,7 @@ void AddDedicationPanel(Layout& l) {
       {"Clicca su 'Ok!' per chiudere il gioco.", false},
   };
   std::vector<Element> rows;
-  Element ok = Text("cmdOk", 9345, 10395, 1170, 645, kTimes, 12, true, "Ok!", 0);
+  Element ok = Text("dedicationOk", 9345, 10395, 1170, 645, kTimes, 12, true, "Ok!", 0);
   ok.kind = K::Button;
   rows.push_back(ok);
   for (int i = 0; i < 18; ++i) {
@@ -407,21 +404,21 @@ void AddDedicationPanel(Layout& l) {
     const float left = first ? 420 : 5040;
     const float width = first ? 9555 : 9975;
     const float top = first ? 600 + 540 * i : 6510 + 465 * (i - 10);
-    Element e = Text(ElementName("lblPub", i), left, top, width, 435, kTimes,
+    Element e = Text(ElementName("dedicationLine", i), left, top, width, 435, kTimes,
                      lines[i].heading ? 15.75f : 14.25f, true, lines[i].text, 0);
     if (lines[i].heading) e.fore = kWhite;
     rows.push_back(e);
   }
-  rows.push_back(Image("ImgMamma", 10395, 525, 4110, 5580, true, Picture("Dedica1.jpg"), 0));
-  rows.push_back(Image("ImgCD", 210, 6825, 4455, 4455, true, Picture("Dedica2.jpg"), 0));
-  Element around1 = Shape(ElementName("ShpVari", 33), ShapeKind::RoundedRectangle, 210, 420, 9975,
+  rows.push_back(Image("dedicationPhoto", 10395, 525, 4110, 5580, true, Picture("Dedica1.jpg"), 0));
+  rows.push_back(Image("creditsPhoto", 210, 6825, 4455, 4455, true, Picture("Dedica2.jpg"), 0));
+  Element around1 = Shape("dedicationThanksFrame", ShapeKind::RoundedRectangle, 210, 420, 9975,
                           5640, false, kWhite, 2, 0);
-  Element around2 = Shape(ElementName("ShpVari", 34), ShapeKind::RoundedRectangle, 4875, 6405,
+  Element around2 = Shape("dedicationCreditsFrame", ShapeKind::RoundedRectangle, 4875, 6405,
                           10275, 3930, false, kWhite, 2, 0);
   rows.push_back(around1);
   rows.push_back(around2);
-  rows.push_back(Outline(ElementName("ShpVari", 32), 0, 0, 15360, 11520, 0));
-  AddPanelChildren(l, kFraPubblicita, std::move(rows));
+  rows.push_back(Outline("dedicationPanelOutline", 0, 0, 15360, 11520, 0));
+  AddPanelChildren(l, kDedicationPanel, std::move(rows));
 }
 
 // fv, fh and ff applied to every element of the table and to the window.
@@ -463,7 +460,7 @@ const Element* Layout::Find(const std::string& name) const {
 
 Layout MainWindowLayout() {
   Layout l;
-  l.window.name = "frmBrenvola";
+  l.window.name = "mainWindow";
   l.window.kind = K::Panel;
   l.window.width = kDesignWidth;
   l.window.height = kDesignHeight;
@@ -471,11 +468,11 @@ Layout MainWindowLayout() {
   l.window.back = 0xFEEACF;
   AddMenuAndTitle(l);
   AddLeftColumn(l);
-  AddBoard(l, "lblL", 735, 7245, 420, 330, 12);
+  AddBoard(l, "lidiaBoard", 735, 7245, 420, 330, 12);
   AddRightColumn(l);
-  AddBoard(l, "lblM", 10710, 7245, 420, 330, 12);
+  AddBoard(l, "massimoBoard", 10710, 7245, 420, 330, 12);
   AddMiddleColumn(l);
-  AddBoard(l, "lblG", 5250, 6300, 525, 435, 15.75f);
+  AddBoard(l, "humanBoard", 5250, 6300, 525, 435, 15.75f);
   AddBoardBackgrounds(l);
   AddRulesPanel(l);
   AddOptionsPanel(l);
@@ -488,31 +485,31 @@ Layout MainWindowLayout() {
 
 Layout SplashLayout() {
   Layout l;
-  l.window.name = "frmSplashBrenvola";
+  l.window.name = "splashWindow";
   l.window.kind = K::Panel;
   l.window.width = kDesignWidth;
   l.window.height = kDesignHeight;
   l.window.opaque = true;
   l.window.back = 0x4E9CCB;
-  l.elements.push_back(Image("ImgSplash", 0, 0, 15360, 11520, false, Picture("Splash.jpg"), 0));
+  l.elements.push_back(Image("splashBackground", 0, 0, 15360, 11520, false, Picture("Splash.jpg"), 0));
   l.elements.push_back(
-      Image("imgTitolo", 2633, 4530, 10095, 1380, false, Picture("TitoloSplash.jpg"), 1));
-  l.elements.push_back(Fore(Text(ElementName("lblSplash", 1), 2978, 5840, 9405, 495, kArial,
+      Image("titlePicture", 2633, 4530, 10095, 1380, false, Picture("TitoloSplash.jpg"), 1));
+  l.elements.push_back(Fore(Text("splashTitleLine", 2978, 5840, 9405, 495, kArial,
                                  14.25f, true, "La Tombola di Natale di Lidia e Massimo", 2),
                             kCreditYellow));
-  l.elements.push_back(Fore(Text(ElementName("lblSplash", 3), 4868, 6230, 5625, 495, kArial,
+  l.elements.push_back(Fore(Text("splashVersionLine", 4868, 6230, 5625, 495, kArial,
                                  9.75f, true, " Vers. 1.0 - Novembre 2019", 2),
                             kWhite));
-  Element box = Fore(Opaque(Text("TxtNomeGiocatore", 6413, 8820, 2535, 480, kArial, 15.75f, true,
+  Element box = Fore(Opaque(Text("nameBox", 6413, 8820, 2535, 480, kArial, 15.75f, true,
                                  "", 3)),
                      kRed);
   box.kind = K::InputBox;
   box.align = Align::Left;
   l.elements.push_back(box);
-  l.elements.push_back(Shape(ElementName("ShpSplash", 0), ShapeKind::RoundedRectangle, 4680, 9765,
+  l.elements.push_back(Shape("splashPromptShape", ShapeKind::RoundedRectangle, 4680, 9765,
                              6000, 500, true, 0x2B6E9B, 1, 1));
   l.elements.push_back(
-      Fore(Text(ElementName("lblSplash", 0), 4665, 9870, 6030, 735, kArial, 9.75f, true,
+      Fore(Text("splashPrompt", 4665, 9870, 6030, 735, kArial, 9.75f, true,
                 "Digita il tuo nome nella casella di testo e poi premi INVIO!", 2),
            kWhite));
   return l;

@@ -25,7 +25,7 @@ inline constexpr const char* kArial = "Arial";
 // One element of a window. Geometry is in twips, relative to the element's panel (or to
 // the window when it lies on the window itself); font sizes are in points.
 struct Element {
-  std::string name;                  // "lblG(12)", "ShpVari(28)", "FraOpzioni"
+  std::string name;                  // "humanBoard(12)", "standingsBackground", "optionsPanel"
   ElementKind kind = ElementKind::Text;
   std::string panel;                 // "" = on the window
   float left = 0, top = 0, width = 0, height = 0;
@@ -60,13 +60,13 @@ struct Layout {
   const Element* Find(const std::string& name) const;
 };
 
-// "lblG" and 12 → "lblG(12)".
+// "humanBoard" and 12 → "humanBoard(12)".
 std::string ElementName(const std::string& array, int index);
 
-// The main window frmBrenvola as designed, before the panels are placed and before any
+// The main window mainWindow as designed, before the panels are placed and before any
 // scaling. The design pictures are relative to the game folder ("/Brenvola/Immagini/...").
 Layout MainWindowLayout();
-// The start-up window frmSplashBrenvola as designed.
+// The start-up window splashWindow as designed.
 Layout SplashLayout();
 
 // Where the main window's initialisation puts the six panels (left, top in twips).
@@ -75,9 +75,9 @@ struct PanelPlace {
   float left, top;
 };
 inline constexpr PanelPlace kPanelPlaces[6] = {
-    {"FraRegole", 630, 945},   {"FraOpzioni", 10605, 945}, {"FraEsci", 5145, 945},
-    {"FraEstratto", 5145, 945}, {"FraCartellone", 5145, 945}, {"FraPubblicit\xC3\xA0", 0, 0}};
-inline constexpr const char* kFraPubblicita = "FraPubblicit\xC3\xA0";
+    {"rulesPanel", 630, 945},   {"optionsPanel", 10605, 945}, {"exitPanel", 5145, 945},
+    {"drawnNumberPanel", 5145, 945}, {"bigBoardPanel", 5145, 945}, {"dedicationPanel", 0, 0}};
+inline constexpr const char* kDedicationPanel = "dedicationPanel";
 
 // Moves the panels to their places.
 void PlacePanels(Layout& layout);

@@ -63,9 +63,8 @@ QString SpokenCell(const BoardCell& c) {
   return CellText(c.number) + QStringLiteral(", ") + SpokenState(c.back);
 }
 
-QString SpokenBigBoard(int n, StateColour c) {
-  return QString::number(n) +
-         (c == StateColour::White ? QStringLiteral(", non estratto") : QStringLiteral(", estratto"));
+QString SpokenBigBoard(int n, bool drawn) {
+  return QString::number(n) + (drawn ? QStringLiteral(", estratto") : QStringLiteral(", non estratto"));
 }
 
 // The window is a frame to screen readers, named after its title.
@@ -82,7 +81,7 @@ MainWindow::MainWindow(const GameState& s, Handlers handlers, QWidget* parent)
       handlers_(std::move(handlers)),
       layout_(MainWindowLayout()),
       back_(layout_.window.back) {
-  setObjectName(QStringLiteral("frmBrenvola"));
+  setObjectName(QStringLiteral("mainWindow"));
   setWindowTitle(QStringLiteral("Brenvola"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   static const bool frame = [] {
@@ -102,93 +101,93 @@ void MainWindow::Build() {
   widgets_ = BuildElements(layout_, *this);
 
   for (int k = 0; k < 3; ++k) {
-    const char* array = k == 0 ? "lblL" : k == 1 ? "lblG" : "lblM";
+    const char* array = k == 0 ? "lidiaBoard" : k == 1 ? "humanBoard" : "massimoBoard";
     for (int i = 1; i <= 81; ++i) boards_[k][i - 1] = Typed<TextCell>(ElementName(array, i));
   }
-  for (int n = 1; n <= 90; ++n) bigBoard_[n - 1] = Typed<TextCell>(ElementName("lblN", n));
-  const char* columns[5] = {"lblClassN", "lblClassNome", "lblClassPunti", "lblClassTombsa",
-                            "lblClassTomb"};
+  for (int n = 1; n <= 90; ++n) bigBoard_[n - 1] = Typed<TextCell>(ElementName("bigBoard", n));
+  const char* columns[5] = {"standingsPlace", "standingsName", "standingsPoints", "standingsGranpieno",
+                            "standingsTombola"};
   for (int i = 1; i <= 3; ++i)
     for (int c = 0; c < 5; ++c) standings_[i - 1][c] = Typed<TextCell>(ElementName(columns[c], i));
   for (int k = 1; k <= 6; ++k) {
-    combNome_[k - 1] = Typed<TextCell>(ElementName("lblCombNome", k));
-    combPunti_[k - 1] = Typed<TextCell>(ElementName("lblCombPunti", k));
-    punti_[k - 1] = Typed<TextCell>(ElementName("lblPunti", k));
+    prizeNames_[k - 1] = Typed<TextCell>(ElementName("prizeName", k));
+    prizePoints_[k - 1] = Typed<TextCell>(ElementName("prizePoints", k));
+    prizeUnits_[k - 1] = Typed<TextCell>(ElementName("prizeUnit", k));
   }
   for (int i = 1; i <= 4; ++i) {
-    pulsante_[i - 1] = Typed<TextCell>(ElementName("lblPulsante", i));
-    shpPulsanti_[i - 1] = Typed<ShapeItem>(ElementName("ShpPulsanti", i));
+    menuButtons_[i - 1] = Typed<TextCell>(ElementName("menuButton", i));
+    menuButtonShapes_[i - 1] = Typed<ShapeItem>(ElementName("menuButtonShape", i));
   }
-  for (int i = 1; i <= 3; ++i) voceOpzioni_[i - 1] = Typed<TextCell>(ElementName("lblVoceOpzioni", i));
-  answers_ = {element("lblESci(1)"), element("ShpEsci(1)"), element("lblESci(2)"),
-              element("ShpEsci(2)")};
-  nameCaptions_ = {Typed<TextCell>("lblScritteVarie(0)"), Typed<TextCell>("lblScritteVarie(1)")};
+  for (int i = 1; i <= 3; ++i) optionValues_[i - 1] = Typed<TextCell>(ElementName("optionValue", i));
+  answers_ = {element("exitAnswer(1)"), element("exitAnswerShape(1)"), element("exitAnswer(2)"),
+              element("exitAnswerShape(2)")};
+  nameCaptions_ = {Typed<TextCell>("lidiaNameCaption"), Typed<TextCell>("massimoNameCaption")};
   for (const Element& e : layout_.elements)
     if (e.kind == ElementKind::Picture && !e.picture.empty())
       designPictures_.emplace_back(Typed<PictureBox>(e.name), e.picture);
 
-  lblTitolo_ = Typed<TextCell>("lblTitolo");
-  lblCommentoLidia_ = Typed<TextCell>("lblCommentoLidia");
-  lblCommentoMassimo_ = Typed<TextCell>("lblCommentoMassimo");
-  lblUnGioco_ = Typed<TextCell>("lblUnGioco");
-  lblScrittaNumeroGioco_ = Typed<TextCell>("lblScrittaNumeroGioco");
-  lblGiocoTerminato_ = Typed<TextCell>("lblGiocoTerminato");
-  lblLidiaeMassimo_ = Typed<TextCell>("lblLidiaeMassimo");
-  lblNumeroEstrazione_ = Typed<TextCell>("lblNumeroEstrazione");
-  lblCommento_ = Typed<TextCell>("lblCommento");
-  lblEstratto_ = Typed<TextCell>("lblEstratto");
-  lblEstratto2_ = Typed<TextCell>("lblEstratto2");
-  lblCommento2_ = Typed<TextCell>("lblCommento2");
-  lblCommento3_ = Typed<TextCell>("lblCommento3");
-  lblCiaoCiao_ = Typed<TextCell>("lblCiaoCiao");
-  musicLine_ = Typed<TextCell>("lblScritteVarie(6)");
-  imgTitolo_ = Typed<PictureBox>("imgTitolo");
-  ImgLidia_ = Typed<PictureBox>("ImgLidia");
-  ImgMassimo_ = Typed<PictureBox>("ImgMassimo");
-  ImgNatale_ = Typed<PictureBox>("ImgNatale");
-  ImgLidiaeMassimo_ = Typed<PictureBox>("ImgLidiaeMassimo");
-  FraEstratto_ = Typed<PanelFrame>("FraEstratto");
-  FraCartellone_ = Typed<PanelFrame>("FraCartellone");
-  FraRegole_ = Typed<PanelFrame>("FraRegole");
-  FraOpzioni_ = Typed<PanelFrame>("FraOpzioni");
-  FraEsci_ = Typed<PanelFrame>("FraEsci");
-  FraPubblicita_ = Typed<PanelFrame>(kFraPubblicita);
-  TxtCaratteristiche_ = Typed<QPlainTextEdit>("TxtCaratteristiche");
+  combinationTitle_ = Typed<TextCell>("combinationTitle");
+  lidiaRemark_ = Typed<TextCell>("lidiaRemark");
+  massimoRemark_ = Typed<TextCell>("massimoRemark");
+  tagline_ = Typed<TextCell>("tagline");
+  gameNumberCaption_ = Typed<TextCell>("gameNumberCaption");
+  gameOverCaption_ = Typed<TextCell>("gameOverCaption");
+  opponentsCaption_ = Typed<TextCell>("opponentsCaption");
+  drawCaption_ = Typed<TextCell>("drawCaption");
+  markPrompt_ = Typed<TextCell>("markPrompt");
+  drawnNumber_ = Typed<TextCell>("drawnNumber");
+  bigBoardDrawnNumber_ = Typed<TextCell>("bigBoardDrawnNumber");
+  bigBoardPromptLeft_ = Typed<TextCell>("bigBoardPromptLeft");
+  bigBoardPromptRight_ = Typed<TextCell>("bigBoardPromptRight");
+  farewellCaption_ = Typed<TextCell>("farewellCaption");
+  musicLine_ = Typed<TextCell>("musicLine");
+  titlePicture_ = Typed<PictureBox>("titlePicture");
+  lidiaPortrait_ = Typed<PictureBox>("lidiaPortrait");
+  massimoPortrait_ = Typed<PictureBox>("massimoPortrait");
+  numberPicture_ = Typed<PictureBox>("numberPicture");
+  opponentsPicture_ = Typed<PictureBox>("opponentsPicture");
+  drawnNumberPanel_ = Typed<PanelFrame>("drawnNumberPanel");
+  bigBoardPanel_ = Typed<PanelFrame>("bigBoardPanel");
+  rulesPanel_ = Typed<PanelFrame>("rulesPanel");
+  optionsPanel_ = Typed<PanelFrame>("optionsPanel");
+  exitPanel_ = Typed<PanelFrame>("exitPanel");
+  dedicationPanel_ = Typed<PanelFrame>(kDedicationPanel);
+  rulesText_ = Typed<QPlainTextEdit>("rulesText");
 
   // Clicks. Lidia's and Massimo's boards have no handler: they ignore the mouse.
   for (int i = 1; i <= 81; ++i)
     boards_[1][i - 1]->onClick = [this, i] {
-      if (handlers_.lblG_Click) handlers_.lblG_Click(i);
+      if (handlers_.OnHumanCellClicked) handlers_.OnHumanCellClicked(i);
       After();
     };
   for (int i = 1; i <= 4; ++i)
-    pulsante_[i - 1]->onClick = [this, i] {
-      if (handlers_.lblPulsante_Click) handlers_.lblPulsante_Click(i);
+    menuButtons_[i - 1]->onClick = [this, i] {
+      if (handlers_.OnMenuButton) handlers_.OnMenuButton(i);
       After();
     };
   for (int i = 1; i <= 2; ++i)
-    Typed<TextCell>(ElementName("lblESci", i))->onClick = [this, i] {
-      if (handlers_.lblESci_Click) handlers_.lblESci_Click(i);
+    Typed<TextCell>(ElementName("exitAnswer", i))->onClick = [this, i] {
+      if (handlers_.OnExitAnswer) handlers_.OnExitAnswer(i);
       After();
     };
   for (int i = 1; i <= 3; ++i) {
-    TextCell* option = Typed<TextCell>(ElementName("lblOpzione", i));
+    TextCell* option = Typed<TextCell>(ElementName("optionName", i));
     option->onPress = [this, i] {
-      if (handlers_.lblOpzione_MouseDown) handlers_.lblOpzione_MouseDown(i);
+      if (handlers_.OnOptionPressed) handlers_.OnOptionPressed(i);
       After();
     };
     option->onRelease = [this, i] {
-      if (handlers_.lblOpzione_MouseUp) handlers_.lblOpzione_MouseUp(i);
+      if (handlers_.OnOptionReleased) handlers_.OnOptionReleased(i);
       After();
     };
     option->onClick = [this, i] {
-      if (handlers_.lblOpzione_Click) handlers_.lblOpzione_Click(i);
+      if (handlers_.OnOptionClicked) handlers_.OnOptionClicked(i);
       After();
     };
   }
-  cmdOk_ = Typed<QPushButton>("cmdOk");
-  QObject::connect(cmdOk_, &QPushButton::clicked, this, [this] {
-    if (handlers_.cmdOk_Click) handlers_.cmdOk_Click();
+  dedicationOk_ = Typed<QPushButton>("dedicationOk");
+  QObject::connect(dedicationOk_, &QPushButton::clicked, this, [this] {
+    if (handlers_.OnDedicationOk) handlers_.OnDedicationOk();
     After();
   });
 
@@ -209,41 +208,41 @@ void MainWindow::Build() {
   }
   spokenBig_.fill(-1);
   for (int i = 1; i <= 4; ++i) {
-    pulsante_[i - 1]->SetRole(QAccessible::Button);
-    pulsante_[i - 1]->SetShortcutText(QKeySequence(Qt::ALT | kMenuKeys[i - 1]).toString());
+    menuButtons_[i - 1]->SetRole(QAccessible::Button);
+    menuButtons_[i - 1]->SetShortcutText(QKeySequence(Qt::ALT | kMenuKeys[i - 1]).toString());
   }
   for (int i = 1; i <= 3; ++i) {
-    opzione_[i - 1] = Typed<TextCell>(ElementName("lblOpzione", i));
-    opzione_[i - 1]->SetRole(QAccessible::Button);
-    opzione_[i - 1]->setAccessibleDescription(QStringLiteral("Opzioni"));
-    voceOpzioni_[i - 1]->setAccessibleDescription(QStringLiteral("Opzioni"));
+    optionNames_[i - 1] = Typed<TextCell>(ElementName("optionName", i));
+    optionNames_[i - 1]->SetRole(QAccessible::Button);
+    optionNames_[i - 1]->setAccessibleDescription(QStringLiteral("Opzioni"));
+    optionValues_[i - 1]->setAccessibleDescription(QStringLiteral("Opzioni"));
   }
   for (int i = 1; i <= 2; ++i) {
-    answerCells_[i - 1] = Typed<TextCell>(ElementName("lblESci", i));
+    answerCells_[i - 1] = Typed<TextCell>(ElementName("exitAnswer", i));
     answerCells_[i - 1]->SetRole(QAccessible::Button);
-    answerCells_[i - 1]->setAccessibleDescription(Typed<TextCell>("lblScritteVarie(7)")->text());
+    answerCells_[i - 1]->setAccessibleDescription(Typed<TextCell>("exitQuestion")->text());
   }
-  cmdOk_->setAccessibleDescription(QStringLiteral("Chiude il gioco"));
-  TxtCaratteristiche_->setAccessibleName(Typed<TextCell>("lblScritteVarie(3)")->text());
+  dedicationOk_->setAccessibleDescription(QStringLiteral("Chiude il gioco"));
+  rulesText_->setAccessibleName(Typed<TextCell>("rulesHeading")->text());
 
   // The announcer repeats a few of the window's own captions.
   Narration::Captions captions;
-  captions.exitQuestion = Typed<TextCell>("lblScritteVarie(7)")->text();
-  captions.farewell = lblCiaoCiao_->text();
+  captions.exitQuestion = Typed<TextCell>("exitQuestion")->text();
+  captions.farewell = farewellCaption_->text();
   // Headings (white) stand alone: a full stop ends them and the line before them.
   auto heading = [this](int i) {
-    const TextCell* line = cell(ElementName("lblPub", i));
+    const TextCell* line = cell(ElementName("dedicationLine", i));
     return line && line->fore() == kWhite;
   };
-  for (int i = 0; element(ElementName("lblPub", i)); ++i) {
-    const QString& line = Typed<TextCell>(ElementName("lblPub", i))->text();
+  for (int i = 0; element(ElementName("dedicationLine", i)); ++i) {
+    const QString& line = Typed<TextCell>(ElementName("dedicationLine", i))->text();
     if (!captions.dedication.isEmpty()) captions.dedication += QLatin1Char(' ');
     captions.dedication += line;
     const QChar last = line.isEmpty() ? QChar() : line.back();
     if ((heading(i) || heading(i + 1)) && last != QLatin1Char('!') && last != QLatin1Char('.'))
       captions.dedication += QLatin1Char('.');
   }
-  for (int i = 0; i < 3; ++i) captions.options[static_cast<std::size_t>(i)] = opzione_[i]->text();
+  for (int i = 0; i < 3; ++i) captions.options[static_cast<std::size_t>(i)] = optionNames_[i]->text();
   narration_ = std::make_unique<Narration>(std::move(captions));
   announcer_ = std::make_unique<Announcer>(this);
 }
@@ -254,16 +253,16 @@ void MainWindow::BuildKeyboard() {
     c->setFocusPolicy(Qt::StrongFocus);
     c->onFocus = [this, i] { boardFocus_ = i; };
   }
-  for (TextCell* c : pulsante_) c->setFocusPolicy(Qt::StrongFocus);
+  for (TextCell* c : menuButtons_) c->setFocusPolicy(Qt::StrongFocus);
   for (TextCell* c : answerCells_) c->setFocusPolicy(Qt::StrongFocus);
-  for (TextCell* c : opzione_) c->setFocusPolicy(Qt::StrongFocus);
+  for (TextCell* c : optionNames_) c->setFocusPolicy(Qt::StrongFocus);
   // Enter on "Ok!" as well as Space, as on any default button.
-  cmdOk_->setAutoDefault(true);
-  TxtCaratteristiche_->setTabChangesFocus(true);
+  dedicationOk_->setAutoDefault(true);
+  rulesText_->setTabChangesFocus(true);
   for (int i = 1; i <= 4; ++i) {
     auto* key = new QShortcut(QKeySequence(Qt::ALT | kMenuKeys[i - 1]), this);
     QObject::connect(key, &QShortcut::activated, this, [this, i] {
-      TextCell* button = pulsante_[i - 1];
+      TextCell* button = menuButtons_[i - 1];
       if (!Reachable(button)) return;
       holdAnnouncements_ = true;
       button->Activate();
@@ -320,18 +319,18 @@ void MainWindow::After() { render(s_); }
 
 bool MainWindow::Reachable(const QWidget* w) const {
   if (!w || !w->isEnabled() || !w->isVisibleTo(this)) return false;
-  if (!FraPubblicita_->isHidden()) return FraPubblicita_->isAncestorOf(w);
+  if (!dedicationPanel_->isHidden()) return dedicationPanel_->isAncestorOf(w);
   return true;
 }
 
 std::vector<QWidget*> MainWindow::FocusStops() const {
   std::vector<QWidget*> candidates;
-  for (TextCell* c : pulsante_) candidates.push_back(c);
+  for (TextCell* c : menuButtons_) candidates.push_back(c);
   for (TextCell* c : answerCells_) candidates.push_back(c);
   candidates.push_back(boards_[1][boardFocus_ - 1]);
-  for (TextCell* c : opzione_) candidates.push_back(c);
-  candidates.push_back(TxtCaratteristiche_);
-  candidates.push_back(cmdOk_);
+  for (TextCell* c : optionNames_) candidates.push_back(c);
+  candidates.push_back(rulesText_);
+  candidates.push_back(dedicationOk_);
   std::vector<QWidget*> stops;
   for (QWidget* w : candidates)
     if (Reachable(w)) stops.push_back(w);
@@ -339,8 +338,8 @@ std::vector<QWidget*> MainWindow::FocusStops() const {
 }
 
 void MainWindow::FocusHome() {
-  QWidget* home = FraPubblicita_->isHidden() ? static_cast<QWidget*>(boards_[1][boardFocus_ - 1])
-                                             : static_cast<QWidget*>(cmdOk_);
+  QWidget* home = dedicationPanel_->isHidden() ? static_cast<QWidget*>(boards_[1][boardFocus_ - 1])
+                                             : static_cast<QWidget*>(dedicationOk_);
   const auto* from = dynamic_cast<const TextCell*>(focusWidget());
   home->setFocus(from && from->focusFrameShown() ? Qt::TabFocusReason : Qt::OtherFocusReason);
 }
@@ -364,8 +363,8 @@ bool MainWindow::focusNextPrevChild(bool next) {
 }
 
 void MainWindow::FocusPanel(int button) {
-  QWidget* into = button == 2   ? static_cast<QWidget*>(TxtCaratteristiche_)
-                  : button == 3 ? static_cast<QWidget*>(opzione_[0])
+  QWidget* into = button == 2   ? static_cast<QWidget*>(rulesText_)
+                  : button == 3 ? static_cast<QWidget*>(optionNames_[0])
                   : button == 4 ? static_cast<QWidget*>(answerCells_[1])  // "No", the safe answer
                                 : nullptr;
   if (!into) return;
@@ -374,8 +373,8 @@ void MainWindow::FocusPanel(int button) {
     return;
   }
   // The key closed its panel: back to the board (or to "Ok!" over the dedication).
-  QWidget* home = FraPubblicita_->isHidden() ? static_cast<QWidget*>(boards_[1][boardFocus_ - 1])
-                                             : static_cast<QWidget*>(cmdOk_);
+  QWidget* home = dedicationPanel_->isHidden() ? static_cast<QWidget*>(boards_[1][boardFocus_ - 1])
+                                             : static_cast<QWidget*>(dedicationOk_);
   home->setFocus(Qt::ShortcutFocusReason);
 }
 
@@ -395,9 +394,9 @@ bool MainWindow::MoveFocus(QWidget* from, int dRow, int dColumn) {
     return false;
   };
   return move([this](int r, int c) { return boards_[1][c * 9 + r]; }, 9, 9) ||
-         move([this](int, int c) { return pulsante_[c]; }, 1, 4) ||
+         move([this](int, int c) { return menuButtons_[c]; }, 1, 4) ||
          move([this](int, int c) { return answerCells_[c]; }, 1, 2) ||
-         move([this](int r, int) { return opzione_[r]; }, 3, 1);
+         move([this](int r, int) { return optionNames_[r]; }, 3, 1);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* ev) {
@@ -459,54 +458,54 @@ void MainWindow::closeEvent(QCloseEvent* ev) {
 void MainWindow::render(const GameState& s) {
   std::optional<QuietEvents> quiet;
   if (!isVisible()) quiet.emplace(this, QuietEvents::Hold::Everything);
-  if (s.backColor != back_) {
-    back_ = s.backColor;
+  if (s.windowColour != back_) {
+    back_ = s.windowColour;
     update();
   }
-  if (s.lblDir != lblDir_) {
-    lblDir_ = s.lblDir;
-    for (auto& [box, relative] : designPictures_) box->SetPicture(s.lblDir + relative);
+  if (s.gameFolder != gameFolder_) {
+    gameFolder_ = s.gameFolder;
+    for (auto& [box, relative] : designPictures_) box->SetPicture(s.gameFolder + relative);
   }
 
   // Top bar.
   for (int i = 1; i <= 4; ++i) {
-    const MenuButton& b = s.lblPulsante(i);
-    pulsante_[i - 1]->SetText(Q(b.text));
-    pulsante_[i - 1]->SetFore(b.fore);
-    shpPulsanti_[i - 1]->SetFill(b.shape);
+    const MenuButton& b = s.menuButton(i);
+    menuButtons_[i - 1]->SetText(Q(b.text));
+    menuButtons_[i - 1]->SetFore(b.fore);
+    menuButtonShapes_[i - 1]->SetFill(b.shape);
   }
-  Show(imgTitolo_, s.imgTitoloVisible);
-  lblTitolo_->SetText(Q(s.lblTitolo));
+  Show(titlePicture_, s.titlePictureVisible);
+  combinationTitle_->SetText(Q(s.combinationTitle));
 
   // Standings and prize table.
   for (int i = 1; i <= 3; ++i) {
     auto& row = standings_[i - 1];
-    row[0]->SetText(Q(s.lblClassN(i)));
-    row[1]->SetText(Q(s.lblClassNome(i)));
-    row[2]->SetText(QString::number(s.lblClassPunti(i)));
-    row[3]->SetText(QString::number(s.lblClassTombsa(i)));
-    row[4]->SetText(QString::number(s.lblClassTomb(i)));
+    row[0]->SetText(Q(Text(i)));
+    row[1]->SetText(Q(s.rankedStandings(i).name));
+    row[2]->SetText(QString::number(s.rankedStandings(i).points));
+    row[3]->SetText(QString::number(s.rankedStandings(i).granpienoWins));
+    row[4]->SetText(QString::number(s.rankedStandings(i).tombolaWins));
   }
   for (int k = 1; k <= 6; ++k) {
-    combPunti_[k - 1]->SetText(QString::number(s.lblCombPunti(k)));
-    const Rgb c = ToRgb(s.combRow(k));
-    combNome_[k - 1]->SetBack(c);
-    combPunti_[k - 1]->SetBack(c);
-    punti_[k - 1]->SetBack(c);
+    prizePoints_[k - 1]->SetText(QString::number(s.prizes(k)));
+    const Rgb c = ToRgb(s.prizeRowColour(k));
+    prizeNames_[k - 1]->SetBack(c);
+    prizePoints_[k - 1]->SetBack(c);
+    prizeUnits_[k - 1]->SetBack(c);
   }
 
   // Lidia's and Massimo's columns.
-  lblCommentoLidia_->SetText(Q(s.lblCommentoLidia));
-  lblCommentoMassimo_->SetText(Q(s.lblCommentoMassimo));
-  ImgLidia_->SetPicture(s.ImgLidia);
-  ImgMassimo_->SetPicture(s.ImgMassimo);
+  lidiaRemark_->SetText(Q(s.lidiaRemark));
+  massimoRemark_->SetText(Q(s.massimoRemark));
+  lidiaPortrait_->SetPicture(s.lidiaPortrait);
+  massimoPortrait_->SetPicture(s.massimoPortrait);
   for (int k = 0; k < 2; ++k) {
-    nameCaptions_[k]->SetBack(s.lblScritteVarie(k).back);
-    nameCaptions_[k]->SetFore(s.lblScritteVarie(k).fore);
+    nameCaptions_[k]->SetBack(s.nameCaptions(k).back);
+    nameCaptions_[k]->SetFore(s.nameCaptions(k).fore);
   }
 
   // The three boards.
-  const Board* boards[3] = {&s.lblL, &s.lblG, &s.lblM};
+  const Board* boards[3] = {&s.lidiaBoard, &s.humanBoard, &s.massimoBoard};
   for (int k = 0; k < 3; ++k)
     for (int i = 1; i <= 81; ++i) {
       const BoardCell& c = (*boards[k])(i);
@@ -516,44 +515,44 @@ void MainWindow::render(const GameState& s) {
     }
 
   // Middle column.
-  Show(lblUnGioco_, s.lblUnGiocoVisible);
-  lblScrittaNumeroGioco_->SetText(Q(s.lblScrittaNumeroGioco));
-  Show(lblScrittaNumeroGioco_, s.lblScrittaNumeroGiocoVisible);
-  Show(lblGiocoTerminato_, s.lblGiocoTerminatoVisible);
-  Show(lblLidiaeMassimo_, s.lblLidiaeMassimoVisible);
-  Show(ImgLidiaeMassimo_, s.ImgLidiaeMassimoVisible);
-  lblNumeroEstrazione_->SetText(Q(s.lblNumeroEstrazione));
-  Show(lblNumeroEstrazione_, s.lblNumeroEstrazioneVisible);
-  ImgNatale_->SetPicture(s.ImgNatale);
+  Show(tagline_, s.taglineVisible);
+  gameNumberCaption_->SetText(Q(s.gameNumberCaption));
+  Show(gameNumberCaption_, s.gameNumberCaptionVisible);
+  Show(gameOverCaption_, s.gameOverCaptionVisible);
+  Show(opponentsCaption_, s.opponentsCaptionVisible);
+  Show(opponentsPicture_, s.opponentsPictureVisible);
+  drawCaption_->SetText(Q(s.drawCaption));
+  Show(drawCaption_, s.drawCaptionVisible);
+  numberPicture_->SetPicture(s.numberPicture);
 
   // The drawn number and the big board.
-  lblCommento_->SetText(Q(s.lblCommento));
-  lblEstratto_->SetText(CellText(s.lblEstratto));
-  lblEstratto2_->SetText(CellText(s.lblEstratto2));
-  Show(lblCommento2_, s.lblCommento2Visible);
-  Show(lblCommento3_, s.lblCommento3Visible);
-  for (int n = 1; n <= 90; ++n) bigBoard_[n - 1]->SetBack(ToRgb(s.lblN(n)));
+  markPrompt_->SetText(Q(s.markPrompt));
+  drawnNumber_->SetText(CellText(s.turn.drawn));
+  bigBoardDrawnNumber_->SetText(CellText(s.turn.drawn));
+  Show(bigBoardPromptLeft_, s.bigBoardPromptVisible);
+  Show(bigBoardPromptRight_, s.bigBoardPromptVisible);
+  for (int n = 1; n <= 90; ++n) bigBoard_[n - 1]->SetBack(s.alreadyDrawn(n) ? kPink : kWhite);
 
   // Exit question and options.
-  for (QWidget* w : answers_) Show(w, s.lblESciVisible);
-  Show(lblCiaoCiao_, s.lblCiaoCiaoVisible);
-  voceOpzioni_[0]->SetText(Q(YesNo(s.lblVoceOpzioni.musiche)));
-  voceOpzioni_[1]->SetText(Q(YesNo(s.lblVoceOpzioni.cartellone)));
-  voceOpzioni_[2]->SetText(QString::number(s.lblVoceOpzioni.coloreSfondo));
-  for (int i = 1; i <= 3; ++i) voceOpzioni_[i - 1]->SetOpaque(s.lblVoceOpzioniOpaque(i));
-  musicLine_->SetText(Q(s.lblScritteVarie6));
-  if (s.TxtCaratteristiche != rules_) {
-    rules_ = s.TxtCaratteristiche;
-    TxtCaratteristiche_->setPlainText(Q(rules_));
+  for (QWidget* w : answers_) Show(w, s.exitAnswersVisible);
+  Show(farewellCaption_, s.exitConfirmed);
+  optionValues_[0]->SetText(Q(YesNo(s.options.music)));
+  optionValues_[1]->SetText(Q(YesNo(s.options.showBigBoard)));
+  optionValues_[2]->SetText(QString::number(s.options.backgroundColour));
+  for (int i = 1; i <= 3; ++i) optionValues_[i - 1]->SetOpaque(s.optionValueHighlighted(i));
+  musicLine_->SetText(Q(s.musicLine));
+  if (s.rulesText != rules_) {
+    rules_ = s.rulesText;
+    rulesText_->setPlainText(Q(rules_));
   }
 
   // Panels.
-  Show(FraEstratto_, s.FraEstrattoVisible);
-  Show(FraCartellone_, s.FraCartelloneVisible);
-  Show(FraRegole_, s.FraRegoleVisible);
-  Show(FraOpzioni_, s.FraOpzioniVisible);
-  Show(FraEsci_, s.FraEsciVisible);
-  Show(FraPubblicita_, s.FraPubblicitaVisible);
+  Show(drawnNumberPanel_, s.drawnNumberPanelVisible);
+  Show(bigBoardPanel_, s.bigBoardPanelVisible);
+  Show(rulesPanel_, s.rulesPanelVisible);
+  Show(optionsPanel_, s.optionsPanelVisible);
+  Show(exitPanel_, s.exitPanelVisible);
+  Show(dedicationPanel_, s.dedicationPanelVisible);
 
   Speak(s);
   KeepFocusReachable();
@@ -576,7 +575,7 @@ void MainWindow::Announce(const QString& text) {
 
 void MainWindow::Speak(const GameState& s) {
   // Board cells only when their number or colour changed: a marking renames one cell.
-  const Board* boards[3] = {&s.lblL, &s.lblG, &s.lblM};
+  const Board* boards[3] = {&s.lidiaBoard, &s.humanBoard, &s.massimoBoard};
   for (int k = 0; k < 3; ++k)
     for (int i = 1; i <= 81; ++i) {
       const BoardCell& c = (*boards[k])(i);
@@ -590,31 +589,31 @@ void MainWindow::Speak(const GameState& s) {
                                                                    : TextCell::Check::Checked);
     }
   for (int n = 1; n <= 90; ++n) {
-    const int colour = static_cast<int>(s.lblN(n));
+    const int colour = static_cast<int>(s.alreadyDrawn(n));
     if (spokenBig_[n - 1] == colour) continue;
     spokenBig_[n - 1] = colour;
-    bigBoard_[n - 1]->SetSpoken(SpokenBigBoard(n, s.lblN(n)));
+    bigBoard_[n - 1]->SetSpoken(SpokenBigBoard(n, s.alreadyDrawn(n)));
   }
 
   // The menu: its caption, and for the three buttons that stay pressed, whether they are.
   for (int i = 1; i <= 4; ++i) {
-    TextCell* b = pulsante_[i - 1];
+    TextCell* b = menuButtons_[i - 1];
     if (i == 1) {
       b->SetSpoken(b->text());
       continue;
     }
-    const bool pressed = s.lblPulsante(i).fore != kBlack;
+    const bool pressed = s.menuButton(i).fore != kBlack;
     b->SetSpoken(pressed ? b->text() + QStringLiteral(", premuto") : b->text());
     b->SetToggle(pressed ? TextCell::Toggle::Pressed : TextCell::Toggle::Released);
   }
 
   // Options: "Musiche: Sì", on the name that changes it and on the value itself.
   for (int i = 1; i <= 3; ++i) {
-    const QString& value = voceOpzioni_[i - 1]->text();
-    const QString spoken = opzione_[i - 1]->text() + QLatin1Char(' ') + value;
-    opzione_[i - 1]->SetSpoken(spoken);
-    opzione_[i - 1]->SetSpokenValue(value);
-    voceOpzioni_[i - 1]->SetSpoken(spoken);
+    const QString& value = optionValues_[i - 1]->text();
+    const QString spoken = optionNames_[i - 1]->text() + QLatin1Char(' ') + value;
+    optionNames_[i - 1]->SetSpoken(spoken);
+    optionNames_[i - 1]->SetSpokenValue(value);
+    optionValues_[i - 1]->SetSpoken(spoken);
   }
 }
 

@@ -1,4 +1,4 @@
-// The main window frmBrenvola: built from its layout table, it mirrors the game-state record
+// The main window mainWindow: built from its layout table, it mirrors the game-state record
 // after every handler and passes clicks on to the handlers that bear their names.
 //
 // The keyboard reaches everything the mouse does. Tab and Shift+Tab go round the menu, the
@@ -37,13 +37,13 @@ class MainWindow final : public QWidget {
   // Where the window's clicks go. Each is called with the element's index; after it the
   // window renders the record again.
   struct Handlers {
-    std::function<void(int)> lblG_Click;
-    std::function<void(int)> lblPulsante_Click;
-    std::function<void(int)> lblESci_Click;
-    std::function<void(int)> lblOpzione_Click;
-    std::function<void(int)> lblOpzione_MouseDown;
-    std::function<void(int)> lblOpzione_MouseUp;
-    std::function<void()> cmdOk_Click;
+    std::function<void(int)> OnHumanCellClicked;
+    std::function<void(int)> OnMenuButton;
+    std::function<void(int)> OnExitAnswer;
+    std::function<void(int)> OnOptionClicked;
+    std::function<void(int)> OnOptionPressed;
+    std::function<void(int)> OnOptionReleased;
+    std::function<void()> OnDedicationOk;
     std::function<void()> CloseRequested;  // the system's close command
   };
 
@@ -58,7 +58,7 @@ class MainWindow final : public QWidget {
   void render(const GameState& s);
 
   const Layout& layout() const { return layout_; }
-  // The widget of an element by its name ("lblG(12)"), or nullptr.
+  // The widget of an element by its name ("humanBoard(12)"), or nullptr.
   QWidget* element(const std::string& name) const;
   TextCell* cell(const std::string& name) const;
 
@@ -104,35 +104,35 @@ class MainWindow final : public QWidget {
   Handlers handlers_;
   Layout layout_;
   Rgb back_;
-  std::string lblDir_ = "\x01";  // the folder the design pictures were loaded from
+  std::string gameFolder_ = "\x01";  // the folder the design pictures were loaded from
   std::unordered_map<std::string, QWidget*> widgets_;
 
   // Direct reach for the render pass.
-  std::array<std::array<TextCell*, 81>, 3> boards_{};  // lblL, lblG, lblM
+  std::array<std::array<TextCell*, 81>, 3> boards_{};  // lidiaBoard, humanBoard, massimoBoard
   std::array<TextCell*, 90> bigBoard_{};
   std::array<std::array<TextCell*, 5>, 3> standings_{};
-  std::array<TextCell*, 6> combNome_{}, combPunti_{}, punti_{};
-  std::array<TextCell*, 4> pulsante_{};
-  std::array<ShapeItem*, 4> shpPulsanti_{};
-  std::array<TextCell*, 3> voceOpzioni_{};
-  std::array<QWidget*, 4> answers_{};  // lblESci(1), ShpEsci(1), lblESci(2), ShpEsci(2)
+  std::array<TextCell*, 6> prizeNames_{}, prizePoints_{}, prizeUnits_{};
+  std::array<TextCell*, 4> menuButtons_{};
+  std::array<ShapeItem*, 4> menuButtonShapes_{};
+  std::array<TextCell*, 3> optionValues_{};
+  std::array<QWidget*, 4> answers_{};  // exitAnswer(1), exitAnswerShape(1), exitAnswer(2), exitAnswerShape(2)
   std::array<TextCell*, 2> answerCells_{};  // "Sì", "No"
-  std::array<TextCell*, 3> opzione_{};
-  QPushButton* cmdOk_;
+  std::array<TextCell*, 3> optionNames_{};
+  QPushButton* dedicationOk_;
   int boardFocus_ = 1;  // the human's cell the board's Tab stop leads to
   // The board cells and big-board numbers as last told to screen readers.
   std::array<std::array<BoardCell, 81>, 3> spokenCells_{};
   std::array<int, 90> spokenBig_{};
   std::array<TextCell*, 2> nameCaptions_{};
   std::vector<std::pair<PictureBox*, std::string>> designPictures_;
-  TextCell *lblTitolo_, *lblCommentoLidia_, *lblCommentoMassimo_, *lblUnGioco_,
-      *lblScrittaNumeroGioco_, *lblGiocoTerminato_, *lblLidiaeMassimo_, *lblNumeroEstrazione_,
-      *lblCommento_, *lblEstratto_, *lblEstratto2_, *lblCommento2_, *lblCommento3_,
-      *lblCiaoCiao_, *musicLine_;
-  PictureBox *imgTitolo_, *ImgLidia_, *ImgMassimo_, *ImgNatale_, *ImgLidiaeMassimo_;
-  PanelFrame *FraEstratto_, *FraCartellone_, *FraRegole_, *FraOpzioni_, *FraEsci_,
-      *FraPubblicita_;
-  QPlainTextEdit* TxtCaratteristiche_;
+  TextCell *combinationTitle_, *lidiaRemark_, *massimoRemark_, *tagline_,
+      *gameNumberCaption_, *gameOverCaption_, *opponentsCaption_, *drawCaption_,
+      *markPrompt_, *drawnNumber_, *bigBoardDrawnNumber_, *bigBoardPromptLeft_, *bigBoardPromptRight_,
+      *farewellCaption_, *musicLine_;
+  PictureBox *titlePicture_, *lidiaPortrait_, *massimoPortrait_, *numberPicture_, *opponentsPicture_;
+  PanelFrame *drawnNumberPanel_, *bigBoardPanel_, *rulesPanel_, *optionsPanel_, *exitPanel_,
+      *dedicationPanel_;
+  QPlainTextEdit* rulesText_;
   std::string rules_;
   std::unique_ptr<Announcer> announcer_;
   std::unique_ptr<Narration> narration_;

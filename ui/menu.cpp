@@ -10,7 +10,7 @@ constexpr Rgb kReleasedShape = 0xEAF5F9;
 constexpr Rgb kPressedShape = 0xFF8080;
 
 bool& PanelOf(GameState& s, int index) {
-  return index == 2 ? s.FraRegoleVisible : index == 3 ? s.FraOpzioniVisible : s.FraEsciVisible;
+  return index == 2 ? s.rulesPanelVisible : index == 3 ? s.optionsPanelVisible : s.exitPanelVisible;
 }
 }  // namespace
 
@@ -18,13 +18,13 @@ Menu::Menu(GameState& s, Turns& turns, Sounds& sounds, Timers& timers, DataFiles
            MusicSwitch music)
     : s_(s), turns_(turns), sounds_(sounds), timers_(timers), files_(files), music_(std::move(music)) {}
 
-void Menu::lblPulsante_Click(int index) {
+void Menu::OnMenuButton(int index) {
   if (index == 1) {
     turns_.StartFromMenu();  // only while it reads "Nuovo"; no sound
     return;
   }
   if (index < 2 || index > 4) return;
-  MenuButton& b = s_.lblPulsante(index);
+  MenuButton& b = s_.menuButton(index);
   if (b.fore == kBlack) {  // released: press it and open its panel
     b.shape = kPressedShape;
     b.fore = kWhite;
@@ -37,75 +37,75 @@ void Menu::lblPulsante_Click(int index) {
   sounds_.PlaySound(sound::kClick);
 }
 
-void Menu::lblESci_Click(int index) {
-  if (!s_.lblESciVisible) return;  // the answers are gone once the exit is confirmed
+void Menu::OnExitAnswer(int index) {
+  if (!s_.exitAnswersVisible) return;  // the answers are gone once the exit is confirmed
   if (index == 1) {
-    s_.lblFineGioco = true;
+    s_.gameOver = true;
     // Every timer of the stopped game, so that nothing of it happens behind the farewell.
-    for (TimerId id : {TimerId::TimerLidia, TimerId::TimerMassimo, TimerId::TmrSacchetto,
-                       TimerId::TmrInizioAutomatico, TimerId::TmrNessunaSegnatura,
-                       TimerId::TmrAspettaVerifica})
+    for (TimerId id : {TimerId::LidiaMarks, TimerId::MassimoMarks, TimerId::Bag,
+                       TimerId::AutomaticStart, TimerId::NobodyHolds,
+                       TimerId::WaitBeforeVerify})
       timers_.SetEnabled(id, false);
-    s_.lblESciVisible = false;
-    s_.lblCiaoCiaoVisible = true;
+    s_.exitAnswersVisible = false;
+    s_.exitConfirmed = true;
     sounds_.PlaySound(sound::kMassimoGoodbye);
     files_.SavePrizeTable(s_);
     files_.SaveGameNumber(s_);
     files_.SaveStandings(s_);
     files_.SaveOptions(s_);
     files_.SaveName(s_);
-    timers_.SetEnabled(TimerId::TmrAspettaAduscire, true);
+    timers_.SetEnabled(TimerId::Farewell, true);
     return;
   }
-  MenuButton& b = s_.lblPulsante(4);
+  MenuButton& b = s_.menuButton(4);
   b.shape = kReleasedShape;
   b.fore = kBlack;
-  s_.FraEsciVisible = false;
+  s_.exitPanelVisible = false;
   sounds_.PlaySound(sound::kLidiaStays);
 }
 
-void Menu::cmdOk_Click() { finished_ = true; }
+void Menu::OnDedicationOk() { finished_ = true; }
 
 void Menu::CloseRequested() {
   // Once "Sì" has saved everything, closing the window is as good as "Ok!".
-  if (s_.lblCiaoCiaoVisible) {
+  if (s_.exitConfirmed) {
     finished_ = true;
     return;
   }
-  if (!s_.FraEsciVisible) lblPulsante_Click(4);
+  if (!s_.exitPanelVisible) OnMenuButton(4);
 }
 
-void Menu::lblOpzione_Click(int index) {
-  OptionValues& o = s_.lblVoceOpzioni;
+void Menu::OnOptionClicked(int index) {
+  OptionValues& o = s_.options;
   switch (index) {
     case 1:
-      if (!o.musiche) {
-        o.musiche = true;
+      if (!o.music) {
+        o.music = true;
         if (music_.startNext) music_.startNext();
       } else {
-        o.musiche = false;
+        o.music = false;
         if (music_.switchOff) music_.switchOff();
       }
       break;
     case 2:
-      if (!o.cartellone) {
-        o.cartellone = true;
-        if (s_.FraEstrattoVisible) {
-          s_.FraEstrattoVisible = false;
-          s_.FraCartelloneVisible = true;
+      if (!o.showBigBoard) {
+        o.showBigBoard = true;
+        if (s_.drawnNumberPanelVisible) {
+          s_.drawnNumberPanelVisible = false;
+          s_.bigBoardPanelVisible = true;
         }
       } else {
-        o.cartellone = false;
-        if (s_.FraCartelloneVisible) {
-          s_.FraCartelloneVisible = false;
-          s_.FraEstrattoVisible = true;
+        o.showBigBoard = false;
+        if (s_.bigBoardPanelVisible) {
+          s_.bigBoardPanelVisible = false;
+          s_.drawnNumberPanelVisible = true;
         }
       }
       break;
     case 3:
-      if (o.coloreSfondo >= 1 && o.coloreSfondo <= 7) {
-        o.coloreSfondo = o.coloreSfondo % 7 + 1;
-        s_.backColor = kBackgroundColours[o.coloreSfondo];
+      if (o.backgroundColour >= 1 && o.backgroundColour <= 7) {
+        o.backgroundColour = o.backgroundColour % 7 + 1;
+        s_.windowColour = kBackgroundColours[o.backgroundColour];
       }
       break;
     default: return;
@@ -113,12 +113,12 @@ void Menu::lblOpzione_Click(int index) {
   sounds_.PlaySound(sound::kClick);
 }
 
-void Menu::lblOpzione_MouseDown(int index) {
-  if (index >= 1 && index <= 3) s_.lblVoceOpzioniOpaque(index) = true;
+void Menu::OnOptionPressed(int index) {
+  if (index >= 1 && index <= 3) s_.optionValueHighlighted(index) = true;
 }
 
-void Menu::lblOpzione_MouseUp(int index) {
-  if (index >= 1 && index <= 3) s_.lblVoceOpzioniOpaque(index) = false;
+void Menu::OnOptionReleased(int index) {
+  if (index >= 1 && index <= 3) s_.optionValueHighlighted(index) = false;
 }
 
 }  // namespace brenvola

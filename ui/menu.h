@@ -22,19 +22,19 @@ class Menu {
        MusicSwitch music);
 
   // Menu buttons 1 "Nuovo", 2 "Regole", 3 "Opzioni", 4 "Esci".
-  void lblPulsante_Click(int index);
+  void OnMenuButton(int index);
   // Exit question: 1 "Sì", 2 "No".
-  void lblESci_Click(int index);
+  void OnExitAnswer(int index);
   // "Ok!" of the dedication panel: the program may end now (everything was saved at "Sì").
-  void cmdOk_Click();
+  void OnDedicationOk();
   bool finished() const { return finished_; }
   // The system's close command: opens the exit question instead of dropping unsaved data.
   void CloseRequested();
 
   // Options 1 "Musiche:", 2 "Cartellone:", 3 "Colore sfondo:".
-  void lblOpzione_Click(int index);
-  void lblOpzione_MouseDown(int index);
-  void lblOpzione_MouseUp(int index);
+  void OnOptionClicked(int index);
+  void OnOptionPressed(int index);
+  void OnOptionReleased(int index);
 
  private:
   GameState& s_;

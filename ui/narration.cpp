@@ -25,7 +25,7 @@ QString Where(int i) {
 QString Who(const GameState& s) {
   QStringList names;
   for (int k : {kHuman, kLidia, kMassimo}) {
-    if (s.lblPresenza(k).back != StateColour::Yellow) continue;
+    if (!s.turn.reachedTarget(k)) continue;
     names << (k == kHuman ? QStringLiteral("te") : k == kLidia ? QStringLiteral("Lidia")
                                                                : QStringLiteral("Massimo"));
   }
@@ -55,24 +55,24 @@ Narration::Narration(Captions captions) : captions_(std::move(captions)) {}
 
 QString Narration::Place(const GameState& s) {
   // The human is the player whose name is not Lidia's or Massimo's.
-  const std::string& name = s.lblClassNome2(kHuman);
+  const std::string& name = s.standings(kHuman).name;
   for (int p = 1; p <= 3; ++p)
-    if (s.lblClassNome(p) == name)
+    if (s.rankedStandings(p).name == name)
       return QStringLiteral("Sei al %1 posto con %2 punti")
           .arg(QLatin1String(kPlaces[p - 1]))
-          .arg(s.lblClassPunti(p));
-  return QStringLiteral("Hai %1 punti").arg(s.lblClassPunti2(kHuman));
+          .arg(s.rankedStandings(p).points);
+  return QStringLiteral("Hai %1 punti").arg(s.standings(kHuman).points);
 }
 
 int Narration::DrawnCell(const GameState& s) {
   // The presence cell stays until the next draw; a new game clears it.
-  const int i = s.lblPresenza(kHuman).value;
-  return i >= 1 && i <= 81 && s.lblEstratto >= 1 && s.lblG(i).number == s.lblEstratto ? i : 0;
+  const int i = s.turn.heldAt(kHuman);
+  return i >= 1 && i <= 81 && s.turn.drawn >= 1 && s.humanBoard(i).number == s.turn.drawn ? i : 0;
 }
 
 QString Narration::Drawn(const GameState& s) {
-  if (s.lblEstratto < 1 || s.lblNumeriRimasti == 90) return QStringLiteral("Nessun numero estratto");
-  const QString head = QStringLiteral("Estratto %1: ").arg(s.lblEstratto);
+  if (s.turn.drawn < 1 || s.numbersLeft == 90) return QStringLiteral("Nessun numero estratto");
+  const QString head = QStringLiteral("Estratto %1: ").arg(s.turn.drawn);
   const int i = DrawnCell(s);
   if (i == 0) return head + QStringLiteral("non ce l'hai");
   return head + QStringLiteral("ce l'hai, ") + Where(i);
@@ -80,37 +80,37 @@ QString Narration::Drawn(const GameState& s) {
 
 QString Narration::Status(const GameState& s) {
   QStringList parts;
-  if (s.lblGiocoTerminatoVisible) {
+  if (s.gameOverCaptionVisible) {
     parts << QStringLiteral("Gioco terminato");
-  } else if (s.lblNumeroEstrazioneVisible) {
-    parts << Q(s.lblNumeroEstrazione);
+  } else if (s.drawCaptionVisible) {
+    parts << Q(s.drawCaption);
   }
-  if (s.lblEstratto >= 1 && s.lblNumeriRimasti < 90) {
-    QString last = QStringLiteral("Ultimo numero %1").arg(s.lblEstratto);
+  if (s.turn.drawn >= 1 && s.numbersLeft < 90) {
+    QString last = QStringLiteral("Ultimo numero %1").arg(s.turn.drawn);
     if (const int i = DrawnCell(s))
-      last += s.lblG(i).back == StateColour::White ? QStringLiteral(", da segnare")
+      last += s.humanBoard(i).back == StateColour::White ? QStringLiteral(", da segnare")
                                                    : QStringLiteral(", segnato");
     parts << last;
   }
-  if (!s.lblGiocoTerminatoVisible && s.lblNEstratti > 0)
-    parts << QStringLiteral("Obiettivo: ") + NameOf(s.lblObiettivo);
+  if (!s.gameOverCaptionVisible && s.currentDraw > 0)
+    parts << QStringLiteral("Obiettivo: ") + NameOf(s.target);
   parts << Place(s);
   return Join(parts);
 }
 
 Narration::Seen Narration::Take(const GameState& s) {
   Seen w;
-  w.numeriRimasti = s.lblNumeriRimasti;
-  w.nEstratti = s.lblNEstratti;
-  w.obiettivo = s.lblObiettivo;
-  w.numeroGioco = s.lblNumeroGioco;
-  w.giocoTerminato = s.lblGiocoTerminatoVisible;
-  w.esci = s.FraEsciVisible;
-  w.ciaoCiao = s.lblCiaoCiaoVisible;
-  w.pubblicita = s.FraPubblicitaVisible;
-  w.opzioni = s.FraOpzioniVisible;
-  w.voci = s.lblVoceOpzioni;
-  for (int i = 1; i <= 81; ++i) w.human[static_cast<std::size_t>(i - 1)] = s.lblG(i).back;
+  w.numeriRimasti = s.numbersLeft;
+  w.nEstratti = s.currentDraw;
+  w.obiettivo = s.target;
+  w.numeroGioco = s.gameNumber;
+  w.giocoTerminato = s.gameOverCaptionVisible;
+  w.esci = s.exitPanelVisible;
+  w.ciaoCiao = s.exitConfirmed;
+  w.pubblicita = s.dedicationPanelVisible;
+  w.opzioni = s.optionsPanelVisible;
+  w.voci = s.options;
+  for (int i = 1; i <= 81; ++i) w.human[static_cast<std::size_t>(i - 1)] = s.humanBoard(i).back;
   return w;
 }
 
@@ -122,15 +122,15 @@ QString Narration::Next(const GameState& s) {
   QStringList parts;
 
   // A new game: the set-up verifies once, so the draw count starts again at 1.
-  if (s.lblNumeroGioco != was.numeroGioco && s.lblNEstratti == 1)
-    parts << QStringLiteral("Inizia il gioco numero %1").arg(s.lblNumeroGioco);
+  if (s.gameNumber != was.numeroGioco && s.currentDraw == 1)
+    parts << QStringLiteral("Inizia il gioco numero %1").arg(s.gameNumber);
 
   // A verification closed the turn: who reached the target at the last draw. At the end of
   // the game it follows "Gioco terminato", with the player's place last.
-  const bool verified = s.lblNEstratti == was.nEstratti + 1;
+  const bool verified = s.currentDraw == was.nEstratti + 1;
   const QString who = verified ? Who(s) : QString();
   const QString reached = who.isEmpty() ? QString() : NameOf(was.obiettivo) + QStringLiteral(" per ") + who;
-  if (s.lblGiocoTerminatoVisible && !was.giocoTerminato) {
+  if (s.gameOverCaptionVisible && !was.giocoTerminato) {
     parts << QStringLiteral("Gioco terminato") << reached;
     if (reached.isEmpty() || was.obiettivo != 45) parts << QStringLiteral("Nessun Granpieno");
     parts << Place(s);
@@ -139,32 +139,32 @@ QString Narration::Next(const GameState& s) {
   }
 
   // A draw.
-  if (s.lblNumeriRimasti < was.numeriRimasti && s.lblEstratto >= 1) parts << Drawn(s);
+  if (s.numbersLeft < was.numeriRimasti && s.turn.drawn >= 1) parts << Drawn(s);
 
   // The player's own mark, with the combination it completes.
   const int i = DrawnCell(s);
   if (i != 0 && was.human[static_cast<std::size_t>(i - 1)] == StateColour::White &&
-      s.lblG(i).back != StateColour::White) {
-    parts << QStringLiteral("%1 segnato").arg(s.lblEstratto);
-    if (s.lblPresenza(kHuman).back == StateColour::Yellow)
-      parts << NameOf(s.lblObiettivo) + QLatin1Char('!');
+      s.humanBoard(i).back != StateColour::White) {
+    parts << QStringLiteral("%1 segnato").arg(s.turn.drawn);
+    if (s.turn.reachedTarget(kHuman))
+      parts << NameOf(s.target) + QLatin1Char('!');
   }
 
   // An option changed while its panel is open: its new value.
-  if (s.FraOpzioniVisible && was.opzioni) {
-    const QString values[3] = {Q(YesNo(s.lblVoceOpzioni.musiche)), Q(YesNo(s.lblVoceOpzioni.cartellone)),
-                               QString::number(s.lblVoceOpzioni.coloreSfondo)};
-    const bool changed[3] = {s.lblVoceOpzioni.musiche != was.voci.musiche,
-                             s.lblVoceOpzioni.cartellone != was.voci.cartellone,
-                             s.lblVoceOpzioni.coloreSfondo != was.voci.coloreSfondo};
+  if (s.optionsPanelVisible && was.opzioni) {
+    const QString values[3] = {Q(YesNo(s.options.music)), Q(YesNo(s.options.showBigBoard)),
+                               QString::number(s.options.backgroundColour)};
+    const bool changed[3] = {s.options.music != was.voci.music,
+                             s.options.showBigBoard != was.voci.showBigBoard,
+                             s.options.backgroundColour != was.voci.backgroundColour};
     for (int k = 0; k < 3; ++k)
       if (changed[k]) parts << captions_.options[static_cast<std::size_t>(k)] + QLatin1Char(' ') + values[k];
   }
 
   // The exit question, the farewell and the dedication, as they open.
-  if (s.FraEsciVisible && !was.esci) parts << captions_.exitQuestion;
-  if (s.lblCiaoCiaoVisible && !was.ciaoCiao) parts << captions_.farewell;
-  if (s.FraPubblicitaVisible && !was.pubblicita) parts << captions_.dedication;
+  if (s.exitPanelVisible && !was.esci) parts << captions_.exitQuestion;
+  if (s.exitConfirmed && !was.ciaoCiao) parts << captions_.farewell;
+  if (s.dedicationPanelVisible && !was.pubblicita) parts << captions_.dedication;
   return Join(parts);
 }
 

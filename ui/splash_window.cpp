@@ -11,7 +11,7 @@ SplashWindow::SplashWindow(const SplashState& s, Handlers handlers, QWidget* par
       s_(s),
       handlers_(std::move(handlers)),
       layout_(SplashLayout()) {
-  setObjectName(QStringLiteral("frmSplashBrenvola"));
+  setObjectName(QStringLiteral("splashWindow"));
   setWindowTitle(QStringLiteral("Brenvola"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   // The name box lays its text out as soon as it is made, in the font it inherits: given the
@@ -21,11 +21,11 @@ SplashWindow::SplashWindow(const SplashState& s, Handlers handlers, QWidget* par
     if (e.kind == ElementKind::InputBox) setFont(ElementFont(e));
   widgets_ = BuildElements(layout_, *this);
   PlaceElements(*this, layout_, widgets_);
-  box_ = dynamic_cast<NameBox*>(widgets_.at("TxtNomeGiocatore"));
-  message_ = dynamic_cast<TextCell*>(widgets_.at("lblSplash(0)"));
-  background_ = dynamic_cast<PictureBox*>(widgets_.at("ImgSplash"));
+  box_ = dynamic_cast<NameBox*>(widgets_.at("nameBox"));
+  message_ = dynamic_cast<TextCell*>(widgets_.at("splashPrompt"));
+  background_ = dynamic_cast<PictureBox*>(widgets_.at("splashBackground"));
   box_->onKeyDown = [this](int key) {
-    if (handlers_.TxtNomeGiocatore_KeyDown) handlers_.TxtNomeGiocatore_KeyDown(key);
+    if (handlers_.OnNameKey) handlers_.OnNameKey(key);
     render(s_);
   };
   QObject::connect(box_, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -46,18 +46,18 @@ QWidget* SplashWindow::element(const std::string& name) const {
 }
 
 void SplashWindow::render(const SplashState& s) {
-  if (s.lblDir != lblDir_) {
-    lblDir_ = s.lblDir;
+  if (s.gameFolder != gameFolder_) {
+    gameFolder_ = s.gameFolder;
     for (const Element& e : layout_.elements)
       if (e.kind == ElementKind::Picture && !e.picture.empty())
         if (auto* box = dynamic_cast<PictureBox*>(widgets_.at(e.name)))
-          box->SetPicture(s.lblDir + e.picture);
+          box->SetPicture(s.gameFolder + e.picture);
   }
-  const QString message = QString::fromStdString(s.lblSplash0);
+  const QString message = QString::fromStdString(s.prompt);
   message_->SetText(message);
   // A screen reader hears the prompt, or why the name was refused, with the name box.
   if (box_->accessibleDescription() != message) box_->setAccessibleDescription(message);
-  const QString name = QString::fromStdString(s.TxtNomeGiocatore);
+  const QString name = QString::fromStdString(s.nameBox);
   if (box_->text() != name) {
     box_->setText(name);
     // The saved name is offered selected: typing replaces it, Enter keeps it.

@@ -1,4 +1,4 @@
-// The start-up window frmSplashBrenvola: built from its layout table, it mirrors the
+// The start-up window splashWindow: built from its layout table, it mirrors the
 // splash's cells and reports the name box's keys and text.
 #pragma once
 
@@ -16,7 +16,7 @@ class SplashWindow final : public QWidget {
  public:
   struct Handlers {
     std::function<void(const std::string&)> TextChanged;  // the name box's text, as typed
-    std::function<void(int keyCode)> TxtNomeGiocatore_KeyDown;
+    std::function<void(int keyCode)> OnNameKey;
   };
 
   SplashWindow(const SplashState& s, Handlers handlers, QWidget* parent = nullptr);
@@ -40,7 +40,7 @@ class SplashWindow final : public QWidget {
   NameBox* box_;
   TextCell* message_;
   // The folder the pictures were loaded from: none until the game folder is known.
-  std::string lblDir_;
+  std::string gameFolder_;
   PictureBox* background_;
   bool selectOnce_ = true;
 };

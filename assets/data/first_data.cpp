@@ -12,14 +12,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <folder that holds Brenvola/>\n", argv[0]);
     return 2;
   }
-  std::string lblDir = argv[1];
-  if (lblDir.empty() || lblDir.back() != '/') lblDir += '/';
-  const QString dati = QString::fromStdString(lblDir) + QStringLiteral("Brenvola/Dati");
+  std::string gameFolder = argv[1];
+  if (gameFolder.empty() || gameFolder.back() != '/') gameFolder += '/';
+  const QString dati = QString::fromStdString(gameFolder) + QStringLiteral("Brenvola/Dati");
   if (!QDir().mkpath(dati)) {
     std::fprintf(stderr, "cannot create %s\n", qPrintable(dati));
     return 1;
   }
-  if (!brenvola::WriteMissingDataFiles(lblDir)) {
+  if (!brenvola::WriteMissingDataFiles(gameFolder)) {
     std::fprintf(stderr, "could not write every data file in %s\n", qPrintable(dati));
     return 1;
   }

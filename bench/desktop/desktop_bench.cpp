@@ -286,7 +286,7 @@ void FullGame(const std::string& exe, const fs::path& tree) {
   if (granpienoBefore < 0) throw std::runtime_error("the standings file cannot be read");
   RunningGame game;
   StartAndEnter(game, copy, true);
-  Click(places.Centre("lblPulsante(1)"));  // "Nuovo"
+  Click(places.Centre("menuButton(1)"));  // "Nuovo"
 
   BoardPlayer human(places);
   QElapsedTimer clock;
@@ -334,7 +334,7 @@ void IdleGame(const std::string& exe, const fs::path& tree, bool music, int seco
   GameCopy copy(exe, tree, music ? kMusicOn : kMusicOff, GameCopy::Media::kLinked, kSoundToNowhere);
   RunningGame game;
   StartAndEnter(game, copy, false);
-  Click(places.Centre("lblPulsante(1)"));  // "Nuovo"
+  Click(places.Centre("menuButton(1)"));  // "Nuovo"
   if (!WaitFor([&](const QImage& img) { return places.PromptShown(img); }, 180000))
     throw std::runtime_error("no number of the human's was drawn");
   QThread::msleep(3500);  // the computer players mark at most 3 s after the draw

@@ -40,19 +40,19 @@ void WholeGames(benchmark::State& state) {
   Game game(s, rng, clock, sounds, timers, files);
   Turns turns(game);
   timers.SetTickHandler([&](TimerId id) { turns.OnTick(id); });
-  game.cmdCreaCartelle_Click();
+  game.MakeBoards();
   std::int64_t draws = 0;
   for (auto _ : state) {
     turns.StartFromMenu();
-    while (!s.lblFineGioco) {
-      const int owed = s.lblPresenza(kHuman).value;
+    while (!s.gameOver) {
+      const int owed = s.turn.heldAt(kHuman);
       if (owed > 0 && game.MarkingOwed(owed)) {
-        game.lblG_Click(owed);
+        game.OnHumanCellClicked(owed);
         continue;
       }
       if (!timers.RunNext()) break;
     }
-    draws += 90 - s.lblNumeriRimasti;
+    draws += 90 - s.numbersLeft;
   }
   state.counters["games/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                  benchmark::Counter::kIsRate);

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 // A game folder of its own: the built data files copied, the pictures linked.
 const std::string& GameFolder() {
   static QTemporaryDir dir;
-  static const std::string lblDir = [] {
+  static const std::string gameFolder = [] {
     const fs::path tree = BRENVOLA_TREE_DIR;
     const fs::path copy = fs::path(dir.path().toStdString()) / "Brenvola";
     fs::create_directories(copy);
@@ -36,7 +36,7 @@ const std::string& GameFolder() {
       if (fs::exists(tree / folder)) fs::create_directory_symlink(tree / folder, copy / folder);
     return dir.path().toStdString() + "/";
   }();
-  return lblDir;
+  return gameFolder;
 }
 
 // Everything the program makes before the splash waits for Enter.
@@ -51,14 +51,14 @@ struct Program {
     hooks.FindInstallFolder = [] { return GameFolder(); };
     hooks.ShowMainWindow = [this, mainHooks] {
       window = std::make_unique<MainWindow>(s, MainWindow::Handlers{});
-      frmBrenvola_Form_Load(game, rng, {1024, 768}, mainHooks);
+      LoadMainWindow(game, rng, {1024, 768}, mainHooks);
       window->render(s);
       window->show();
       window->repaint();  // every element painted now, not at the next turn of the loop
     };
     splash = std::make_unique<Splash>(splashState, s, timers, rng, files, hooks);
     splashWindow = std::make_unique<SplashWindow>(splashState, SplashWindow::Handlers{});
-    splash->Form_Load({1024, 768});
+    splash->Open({1024, 768});
     splashWindow->render(splashState);
   }
 
@@ -81,17 +81,17 @@ void BM_EnterToMainWindowPainted(benchmark::State& state) {
     state.PauseTiming();
     QPixmapCache::clear();  // the main window reads its pictures as on a first start
     auto program = std::make_unique<Program>();
-    program->splashState.TxtNomeGiocatore = "Ettore";
+    program->splashState.nameBox = "Ettore";
     state.ResumeTiming();
 
-    program->splash->TxtNomeGiocatore_KeyDown(kKeyEnter);
+    program->splash->OnNameKey(kKeyEnter);
 
     state.PauseTiming();
     if (!program->window || !program->window->isVisible()) {
       state.SkipWithError("no main window");
       break;
     }
-    auto* idle = dynamic_cast<PictureBox*>(program->window->element("ImgLidiaeMassimo"));
+    auto* idle = dynamic_cast<PictureBox*>(program->window->element("opponentsPicture"));
     if (!idle || !idle->loaded()) {
       state.SkipWithError("the pictures were not found");
       break;
@@ -106,10 +106,10 @@ BENCHMARK(BM_EnterToMainWindowPainted)->Unit(benchmark::kMillisecond)->Iteration
 // The record just before and just after one marking of the human.
 struct Marking {
   Marking() {
-    program.splashState.TxtNomeGiocatore = "Ettore";
-    program.splash->TxtNomeGiocatore_KeyDown(kKeyEnter);
+    program.splashState.nameBox = "Ettore";
+    program.splash->OnNameKey(kKeyEnter);
     for (int guard = 0; guard < 5000; ++guard) {
-      const int i = program.s.lblPresenza(kHuman).value;
+      const int i = program.s.turn.heldAt(kHuman);
       if (i > 0 && program.game.MarkingOwed(i)) {
         index = i;
         break;
@@ -117,7 +117,7 @@ struct Marking {
       if (!program.timers.RunNext()) break;
     }
     before = program.s;
-    program.game.lblG_Click(index);
+    program.game.OnHumanCellClicked(index);
     after = program.s;
   }
   Program program;

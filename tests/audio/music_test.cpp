@@ -35,12 +35,12 @@ struct MusicRun {
   explicit MusicRun(unsigned long long seed, int minute = 0, int second = 0)
       : rng(seed), clock(timers, minute, second), sounds(timers), music(s, rng, clock, sounds, timers) {
     timers.SetTickHandler([this](TimerId id) {
-      if (id == TimerId::TmrMusiche) music.TmrMusiche_Timer();
+      if (id == TimerId::MusicSecond) music.OnMusicSecond();
     });
   }
   std::vector<int> Order() const {
     std::vector<int> o;
-    for (int k = 1; k <= kMusicPieces; ++k) o.push_back(s.lblMusiche(k));
+    for (int k = 1; k <= kMusicPieces; ++k) o.push_back(s.musicOrder(k));
     return o;
   }
 
@@ -77,13 +77,13 @@ TEST(Music, OrderIsAPermutationForEverySeed) {
   for (unsigned long long seed : {1ull, 2ull, 3ull, 7ull, 42ull, 1234ull, 99991ull, 0xFFFFFFFFull}) {
     for (auto [minute, second] : {std::pair{0, 0}, std::pair{17, 44}, std::pair{59, 59}}) {
       MusicRun r(seed, minute, second);
-      r.music.cmdOrdineMusiche_Click();
+      r.music.DrawMusicOrder();
       std::vector<int> sorted = r.Order();
       seen.push_back(sorted);
       std::sort(sorted.begin(), sorted.end());
       EXPECT_EQ(sorted, all) << "seed " << seed << " at " << minute << ":" << second;
-      EXPECT_EQ(r.s.lblMusiche(0), 0) << "the count of placed pieces is cleared";
-      for (int p = 1; p <= kMusicPieces; ++p) EXPECT_FALSE(r.s.lblMusichePlaced(p)) << "piece " << p;
+      EXPECT_EQ(r.s.musicOrder(0), 0) << "the count of placed pieces is cleared";
+      for (int p = 1; p <= kMusicPieces; ++p) EXPECT_FALSE(r.s.musicPlaced(p)) << "piece " << p;
       EXPECT_TRUE(r.sounds.calls.empty());
     }
   }
@@ -91,22 +91,22 @@ TEST(Music, OrderIsAPermutationForEverySeed) {
   EXPECT_GT(std::unique(seen.begin(), seen.end()) - seen.begin(), 10) << "the order does vary";
 }
 
-// From the first cmdMusica_Click on, the pieces follow the order, each for exactly its listed
+// From the first StartNextPiece on, the pieces follow the order, each for exactly its listed
 // seconds, and after the seventh the first comes again.
 class MusicSeeds : public ::testing::TestWithParam<unsigned long long> {};
 
 TEST_P(MusicSeeds, PiecesFollowTheOrderForTheirLengthsAndWrap) {
   MusicRun r(GetParam());
-  r.music.cmdOrdineMusiche_Click();
+  r.music.DrawMusicOrder();
   const std::vector<int> order = r.Order();
-  ASSERT_EQ(r.s.lblContatore, 7);
-  ASSERT_EQ(r.s.lblSecondi, 172);
+  ASSERT_EQ(r.s.musicPosition, 7);
+  ASSERT_EQ(r.s.musicSecondsLeft, 172);
 
-  r.music.cmdMusica_Click();
-  EXPECT_EQ(r.s.lblContatore, 1) << "the first piece of a run is at position 1";
-  EXPECT_EQ(r.s.lblSecondi, MusicSeconds(order[0]));
-  EXPECT_EQ(r.s.lblScritteVarie6, MusicCaption(order[0]));
-  EXPECT_TRUE(r.timers.Enabled(TimerId::TmrMusiche));
+  r.music.StartNextPiece();
+  EXPECT_EQ(r.s.musicPosition, 1) << "the first piece of a run is at position 1";
+  EXPECT_EQ(r.s.musicSecondsLeft, MusicSeconds(order[0]));
+  EXPECT_EQ(r.s.musicLine, MusicCaption(order[0]));
+  EXPECT_TRUE(r.timers.Enabled(TimerId::MusicSecond));
 
   // Expected requests: the first click stops the piece at position 7 (nothing sounds yet,
   // stopping is harmless) and plays position 1; then each end stops one and plays the next.
@@ -119,12 +119,12 @@ TEST_P(MusicSeeds, PiecesFollowTheOrderForTheirLengthsAndWrap) {
     expected.push_back({true, MusicSound(next), t});
 
     r.timers.Advance(t - 1 - r.timers.Now());
-    EXPECT_EQ(r.s.lblSecondi, 1) << "one second of piece " << piece << " left";
-    EXPECT_EQ(r.s.lblContatore, i + 1);
+    EXPECT_EQ(r.s.musicSecondsLeft, 1) << "one second of piece " << piece << " left";
+    EXPECT_EQ(r.s.musicPosition, i + 1);
     r.timers.Advance(1);
-    EXPECT_EQ(r.s.lblContatore, (i + 1) % kMusicPieces + 1);
-    EXPECT_EQ(r.s.lblSecondi, MusicSeconds(next));
-    EXPECT_EQ(r.s.lblScritteVarie6, MusicCaption(next));
+    EXPECT_EQ(r.s.musicPosition, (i + 1) % kMusicPieces + 1);
+    EXPECT_EQ(r.s.musicSecondsLeft, MusicSeconds(next));
+    EXPECT_EQ(r.s.musicLine, MusicCaption(next));
   }
   EXPECT_EQ(r.sounds.calls, expected);
 }
@@ -133,48 +133,48 @@ INSTANTIATE_TEST_SUITE_P(Seeds, MusicSeeds, ::testing::Values(1ull, 5ull, 2024ul
 
 TEST(Music, OffAndOnSkipsToTheNextPieceWithItsFullCount) {
   MusicRun r(11);
-  r.music.cmdOrdineMusiche_Click();
+  r.music.DrawMusicOrder();
   const std::vector<int> order = r.Order();
-  r.music.cmdMusica_Click();
+  r.music.StartNextPiece();
   r.timers.Advance(40'000);
-  ASSERT_EQ(r.s.lblSecondi, MusicSeconds(order[0]) - 40);
+  ASSERT_EQ(r.s.musicSecondsLeft, MusicSeconds(order[0]) - 40);
   r.sounds.calls.clear();
 
   r.music.SwitchOff();
-  EXPECT_FALSE(r.timers.Enabled(TimerId::TmrMusiche));
-  EXPECT_EQ(r.s.lblScritteVarie6, kMusicLineIdle);
+  EXPECT_FALSE(r.timers.Enabled(TimerId::MusicSecond));
+  EXPECT_EQ(r.s.musicLine, kMusicLineIdle);
   EXPECT_EQ(r.sounds.calls, (std::vector<SoundCall>{{false, MusicSound(order[0]), 40'000}}));
 
   // While off nothing counts and nothing plays.
   r.timers.Advance(600'000);
-  EXPECT_EQ(r.s.lblSecondi, MusicSeconds(order[0]) - 40);
+  EXPECT_EQ(r.s.musicSecondsLeft, MusicSeconds(order[0]) - 40);
   EXPECT_EQ(r.sounds.calls.size(), 1u);
 
   // On again: the interrupted piece is skipped, the next one starts with its full count.
   r.sounds.calls.clear();
-  r.music.cmdMusica_Click();
-  EXPECT_EQ(r.s.lblContatore, 2);
-  EXPECT_EQ(r.s.lblSecondi, MusicSeconds(order[1]));
-  EXPECT_EQ(r.s.lblScritteVarie6, MusicCaption(order[1]));
+  r.music.StartNextPiece();
+  EXPECT_EQ(r.s.musicPosition, 2);
+  EXPECT_EQ(r.s.musicSecondsLeft, MusicSeconds(order[1]));
+  EXPECT_EQ(r.s.musicLine, MusicCaption(order[1]));
   const std::int64_t on = r.timers.Now();
   EXPECT_EQ(r.sounds.calls, (std::vector<SoundCall>{{false, MusicSound(order[0]), on},
                                                     {true, MusicSound(order[1]), on}}));
   r.timers.Advance(MusicSeconds(order[1]) * 1000 - 1);
-  EXPECT_EQ(r.s.lblContatore, 2);
+  EXPECT_EQ(r.s.musicPosition, 2);
   r.timers.Advance(1);
-  EXPECT_EQ(r.s.lblContatore, 3);
+  EXPECT_EQ(r.s.musicPosition, 3);
   EXPECT_EQ(r.sounds.calls.back(), (SoundCall{true, MusicSound(order[2]), on + MusicSeconds(order[1]) * 1000}));
 }
 
 TEST(Music, WithoutAnOrderNothingPlays) {
   MusicRun r(3);
-  r.music.cmdMusica_Click();
-  EXPECT_EQ(r.s.lblContatore, 1);
+  r.music.StartNextPiece();
+  EXPECT_EQ(r.s.musicPosition, 1);
   EXPECT_TRUE(r.sounds.calls.empty());
-  EXPECT_EQ(r.s.lblScritteVarie6, kMusicLineIdle);
+  EXPECT_EQ(r.s.musicLine, kMusicLineIdle);
   r.music.SwitchOff();
   EXPECT_TRUE(r.sounds.calls.empty());
-  EXPECT_FALSE(r.timers.Enabled(TimerId::TmrMusiche));
+  EXPECT_FALSE(r.timers.Enabled(TimerId::MusicSecond));
 }
 
 }  // namespace

@@ -74,9 +74,9 @@ class WholeGame : public ::testing::Test {
 
   // The red ring of the single drawn number, shown during a draw when "Cartellone:" is "No".
   bool DrawnNumberPanelShown(const QImage& img) const {
-    const QRect ring = places_.Box("ShpVari(22)");
+    const QRect ring = places_.Box("drawnNumberDisc");
     return Pixel(img, QPoint(ring.left() + 6, ring.center().y())) == 0xFF0000 &&
-           places_.PanelShown(img, "FraEstratto");
+           places_.PanelShown(img, "drawnNumberPanel");
   }
 
   std::unique_ptr<GameCopy> copy_;
@@ -102,13 +102,13 @@ TEST_F(WholeGame, NameTypedGamePlayedToItsEndThenExit) {
 
   // "Gioco terminato!" as the game draws it: the white of its letters, taken from a cell
   // made from the same table row over black, must be white on the screen.
-  const Element* endElement = places_.layout().Find("lblGiocoTerminato");
+  const Element* endElement = places_.layout().Find("gameOverCaption");
   ASSERT_NE(endElement, nullptr);
   Element endLook = *endElement;
   endLook.visible = true;
   QWidget blackBack;
   blackBack.setStyleSheet("background: black");
-  blackBack.resize(places_.Box("lblGiocoTerminato").size());
+  blackBack.resize(places_.Box("gameOverCaption").size());
   TextCell endText(endLook, &blackBack);
   ApplyGeometry(endText, endLook);
   endText.move(0, 0);
@@ -118,7 +118,7 @@ TEST_F(WholeGame, NameTypedGamePlayedToItsEndThenExit) {
     for (int x = 0; x < reference.width(); ++x)
       if ((reference.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) letters.emplace_back(x, y);
   ASSERT_GT(letters.size(), 100u);
-  const QPoint endAt = places_.Box("lblGiocoTerminato").topLeft();
+  const QPoint endAt = places_.Box("gameOverCaption").topLeft();
   auto gameOverShown = [&](const QImage& img) {
     std::size_t white = 0;
     for (QPoint p : letters) white += Pixel(img, endAt + p) == 0xFFFFFF;
@@ -201,17 +201,17 @@ TEST_F(WholeGame, OptionsChangedThenSavedAtExitAndShownAtTheNextStart) {
   if (HasFatalFailure()) return;
   EXPECT_TRUE(WaitFor([&](const QImage& img) { return Pixel(img, windowPoint) == 0xFEEACF; },
                       3000));
-  Click(places_.Centre("lblPulsante(3)"));
+  Click(places_.Centre("menuButton(3)"));
   // Colour 1 → 2 → 3, the big board off, the music on. Two quick clicks on one option
   // make a double-click, which counts once: the second click waits for the first to show
   // and then past the double-click time.
-  Click(places_.Centre("lblOpzione(3)"));
+  Click(places_.Centre("optionName(3)"));
   EXPECT_TRUE(WaitFor([&](const QImage& img) { return Pixel(img, windowPoint) == 0xDEF0D2; }, 3000))
       << "the window did not take colour 2";
   QThread::msleep(800);
-  Click(places_.Centre("lblOpzione(3)"));
-  Click(places_.Centre("lblOpzione(2)"));
-  Click(places_.Centre("lblOpzione(1)"));
+  Click(places_.Centre("optionName(3)"));
+  Click(places_.Centre("optionName(2)"));
+  Click(places_.Centre("optionName(1)"));
   EXPECT_TRUE(WaitFor([&](const QImage& img) { return Pixel(img, windowPoint) == 0xFEEBE4; },
                       3000))
       << "the window did not take colour 3";

@@ -23,7 +23,7 @@ class BoardGeneration : public ::testing::TestWithParam<unsigned long long> {};
 
 TEST_P(BoardGeneration, FillsThePatternWithFiveNumbersOfEachColumnsTen) {
   Table t(GetParam());
-  t.game.cmdCreaCartelle_Click();
+  t.game.MakeBoards();
   for (int k = 1; k <= 3; ++k) {
     const Board& b = t.game.BoardOf(k);
     std::set<int> seen;
@@ -61,29 +61,30 @@ TEST_P(BoardGeneration, FillsThePatternWithFiveNumbersOfEachColumnsTen) {
 
 TEST_P(BoardGeneration, LeavesEverythingReadyForTheFirstGame) {
   Table t(GetParam());
-  t.s.lblPresenza(2) = {40, StateColour::Yellow};
-  t.s.lblG(5).back = StateColour::Pink;
-  t.game.cmdCreaCartelle_Click();
+  t.s.turn.heldAt(2) = 40;
+  t.s.turn.reachedTarget(2) = true;
+  t.s.humanBoard(5).back = StateColour::Pink;
+  t.game.MakeBoards();
   for (int k = 1; k <= 3; ++k)
     for (const BoardCell& c : t.game.BoardOf(k)) EXPECT_EQ(c.back, StateColour::White);
   for (int k = 1; k <= 90; ++k) {
-    EXPECT_EQ(t.s.lblN(k), StateColour::White);
-    EXPECT_EQ(t.s.lblRimanenti(k), k);
+    EXPECT_FALSE(t.s.alreadyDrawn(k));
+    EXPECT_EQ(t.s.bag(k), k);
   }
-  EXPECT_EQ(t.s.lblNumeriRimasti, 90);
-  EXPECT_EQ(t.s.lblNEstratti, 0);
-  EXPECT_EQ(t.s.lblEstratto, 0);
-  EXPECT_EQ(t.s.lblEstratto2, 0);
-  for (int k = 0; k <= 3; ++k) EXPECT_EQ(t.s.lblPresenza(k), PresenceCell{});
+  EXPECT_EQ(t.s.numbersLeft, 90);
+  EXPECT_EQ(t.s.currentDraw, 0);
+  EXPECT_EQ(t.s.turn.drawn, 0);
+  EXPECT_EQ(t.s.turn.drawn, 0);
+  EXPECT_EQ(t.s.turn, Turn{});
 }
 
 TEST_P(BoardGeneration, SameSeedSameBoards) {
   Table a(GetParam()), b(GetParam());
-  a.game.cmdCreaCartelle_Click();
-  b.game.cmdCreaCartelle_Click();
-  EXPECT_EQ(a.s.lblL, b.s.lblL);
-  EXPECT_EQ(a.s.lblG, b.s.lblG);
-  EXPECT_EQ(a.s.lblM, b.s.lblM);
+  a.game.MakeBoards();
+  b.game.MakeBoards();
+  EXPECT_EQ(a.s.lidiaBoard, b.s.lidiaBoard);
+  EXPECT_EQ(a.s.humanBoard, b.s.humanBoard);
+  EXPECT_EQ(a.s.massimoBoard, b.s.massimoBoard);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BoardGeneration, ::testing::Range(1ull, 21ull));
@@ -92,16 +93,16 @@ TEST(BoardGenerationOverSeeds, KeepsDrawingOrderAndSharesNumbersBetweenBoards) {
   int unsortedColumns = 0, shared = 0;
   for (unsigned long long seed = 1; seed <= 20; ++seed) {
     Table t(seed);
-    t.game.cmdCreaCartelle_Click();
+    t.game.MakeBoards();
     for (int c = 1; c <= 9; ++c) {
       const auto& cells = kPatternCells[c - 1];
       if (!std::is_sorted(std::begin(cells), std::end(cells), [&](int x, int y) {
-            return t.s.lblG(x).number < t.s.lblG(y).number;
+            return t.s.humanBoard(x).number < t.s.humanBoard(y).number;
           }))
         ++unsortedColumns;
     }
-    for (const BoardCell& c : t.s.lblL)
-      for (const BoardCell& d : t.s.lblM) shared += c.number > 0 && c.number == d.number;
+    for (const BoardCell& c : t.s.lidiaBoard)
+      for (const BoardCell& d : t.s.massimoBoard) shared += c.number > 0 && c.number == d.number;
   }
   // Sorted columns would be a 1-in-120 chance each; over 180 columns most are unsorted.
   EXPECT_GT(unsortedColumns, 150);
@@ -114,10 +115,10 @@ TEST(BoardGenerationDesign, NumberCellsShowAPlaceholderBeforeTheFirstGeneration)
   int placeholders = 0;
   for (int i = 1; i <= 81; ++i) {
     if (IsPatternCell(i)) {
-      EXPECT_EQ(s.lblG(i).number, kPlaceholder);
+      EXPECT_EQ(s.humanBoard(i).number, kPlaceholder);
       ++placeholders;
     } else {
-      EXPECT_EQ(s.lblG(i).number, 0);
+      EXPECT_EQ(s.humanBoard(i).number, 0);
     }
   }
   EXPECT_EQ(placeholders, 45);
@@ -132,10 +133,10 @@ TEST(BoardGenerationDesign, AColumnStuckAfter500AttemptsKeepsItsPlaceholders) {
   VirtualTimers timers;
   testing::MemoryDataFiles files;
   Game game(s, g, c, snd, timers, files);
-  game.cmdCreaCartelle_Click();
+  game.MakeBoards();
   for (int col = 1; col <= 9; ++col) {
-    EXPECT_EQ(s.lblG(kPatternCells[col - 1][0]).number, 10 * (col - 1) + 1);
-    for (int j = 1; j < 5; ++j) EXPECT_EQ(s.lblG(kPatternCells[col - 1][j]).number, kPlaceholder);
+    EXPECT_EQ(s.humanBoard(kPatternCells[col - 1][0]).number, 10 * (col - 1) + 1);
+    for (int j = 1; j < 5; ++j) EXPECT_EQ(s.humanBoard(kPatternCells[col - 1][j]).number, kPlaceholder);
   }
 }
 

@@ -49,13 +49,13 @@ class Combinations : public ::testing::TestWithParam<Case> {};
 TEST_P(Combinations, ReachesExactlyTheTargetAndHighlightsItsCells) {
   const Case& c = GetParam();
   testing::Table t;
-  t.game.cmdCreaCartelle_Click();
-  t.s.lblObiettivo = c.target;
-  Board& b = t.s.lblM;
+  t.game.MakeBoards();
+  t.s.target = c.target;
+  Board& b = t.s.massimoBoard;
   for (int i : c.pink) b(i).back = StateColour::Pink;
   for (int i : c.yellowBefore) b(i).back = StateColour::Yellow;
   t.game.CheckTarget(kMassimo);
-  EXPECT_EQ(t.s.lblPresenza(kMassimo).back == StateColour::Yellow, c.reached);
+  EXPECT_EQ(t.s.turn.reachedTarget(kMassimo), c.reached);
   const std::set<int> yellow(c.yellowAfter.begin(), c.yellowAfter.end());
   const std::set<int> pink(c.pink.begin(), c.pink.end());
   for (int i = 1; i <= 81; ++i) {
@@ -68,8 +68,8 @@ TEST_P(Combinations, ReachesExactlyTheTargetAndHighlightsItsCells) {
     EXPECT_EQ(b(i).back, want) << "cell " << i;
   }
   // Nobody else's board or flag is touched.
-  EXPECT_EQ(t.s.lblPresenza(kLidia).back, StateColour::White);
-  EXPECT_EQ(t.s.lblPresenza(kHuman).back, StateColour::White);
+  EXPECT_FALSE(t.s.turn.reachedTarget(kLidia));
+  EXPECT_FALSE(t.s.turn.reachedTarget(kHuman));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,11 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CombinationCheck, NeverTurnsAReachedFlagBackToWhite) {
   testing::Table t;
-  t.game.cmdCreaCartelle_Click();
-  t.s.lblPresenza(kLidia).back = StateColour::Yellow;
-  t.s.lblObiettivo = 2;
+  t.game.MakeBoards();
+  t.s.turn.reachedTarget(kLidia) = true;
+  t.s.target = 2;
   t.game.CheckTarget(kLidia);  // nothing marked: no Ambo, but the flag stays
-  EXPECT_EQ(t.s.lblPresenza(kLidia).back, StateColour::Yellow);
+  EXPECT_TRUE(t.s.turn.reachedTarget(kLidia));
 }
 
 }  // namespace

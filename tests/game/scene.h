@@ -16,21 +16,21 @@ struct Scene {
   Scene() : game(s, rng, clock, sounds, timers, files), turns(game) {
     timers.SetTickHandler([this](TimerId id) { turns.OnTick(id); });
     // Every board holds 10(c-1)+1 .. 10(c-1)+5 in column c, in pattern order.
-    for (Board* b : {&s.lblL, &s.lblG, &s.lblM})
+    for (Board* b : {&s.lidiaBoard, &s.humanBoard, &s.massimoBoard})
       for (int c = 1; c <= 9; ++c)
         for (int j = 0; j < 5; ++j) (*b)(kPatternCells[c - 1][j]).number = 10 * (c - 1) + 1 + j;
-    s.lblDir = "/opt/";
+    s.gameFolder = "/opt/";
   }
   // The value that makes RandomChoice(n) return k.
   static float Pick(int k, int n) { return (static_cast<float>(k) - 0.5f) / static_cast<float>(n); }
   // Draws number v from the full, sorted bag with computer delays pair p (1..6).
   void Draw(int v, int p = 1) {
-    rng.Set({Pick(Position(v), s.lblNumeriRimasti), Pick(p, 6), 0.5f});
+    rng.Set({Pick(Position(v), s.numbersLeft), Pick(p, 6), 0.5f});
     game.DrawNumber();
   }
   int Position(int v) const {
-    for (int k = 1; k <= s.lblNumeriRimasti; ++k)
-      if (s.lblRimanenti(k) == v) return k;
+    for (int k = 1; k <= s.numbersLeft; ++k)
+      if (s.bag(k) == v) return k;
     ADD_FAILURE() << v << " is not in the bag";
     return 1;
   }

@@ -27,32 +27,32 @@ TEST_P(Verification, GivesThePrizeToTheWinnersAndRaisesTheTarget) {
   const Award& a = GetParam();
   Scene t;
   const int targets[7] = {0, 2, 3, 4, 5, 15, 45};
-  t.s.lblObiettivo = targets[a.row];
-  t.s.lblCombPunti(0) = a.row;
-  t.s.lblCombPunti(a.row) = a.prize;
-  t.s.combRow(1) = StateColour::White;
-  t.s.combRow(a.row) = StateColour::Pink;
-  t.s.lblNumeriRimasti = 50;
-  for (int w : a.winners) t.s.lblPresenza(w).back = StateColour::Yellow;
-  t.s.lblPresenza(0).back = StateColour::Yellow;
-  t.s.lblG(1).back = StateColour::Yellow;
-  t.s.lblG(3).back = StateColour::Pink;
+  t.s.target = targets[a.row];
+  t.s.prizeRow = a.row;
+  t.s.prizes(a.row) = a.prize;
+  t.s.prizeRowColour(1) = StateColour::White;
+  t.s.prizeRowColour(a.row) = StateColour::Pink;
+  t.s.numbersLeft = 50;
+  for (int w : a.winners) t.s.turn.reachedTarget(w) = true;
+  t.s.turn.someoneReachedTarget = true;
+  t.s.humanBoard(1).back = StateColour::Yellow;
+  t.s.humanBoard(3).back = StateColour::Pink;
   t.game.VerifyTurn();
   for (int i = 1; i <= 3; ++i) {
-    EXPECT_EQ(t.s.lblClassPunti2(i), a.points[i - 1]) << "player " << i;
-    EXPECT_EQ(t.s.lblClassTomb2(i), a.tombola[i - 1]) << "player " << i;
-    EXPECT_EQ(t.s.lblClassTombsa2(i), a.granpieno[i - 1]) << "player " << i;
+    EXPECT_EQ(t.s.standings(i).points, a.points[i - 1]) << "player " << i;
+    EXPECT_EQ(t.s.standings(i).tombolaWins, a.tombola[i - 1]) << "player " << i;
+    EXPECT_EQ(t.s.standings(i).granpienoWins, a.granpieno[i - 1]) << "player " << i;
   }
-  EXPECT_EQ(t.s.lblFineGioco, a.over);
+  EXPECT_EQ(t.s.gameOver, a.over);
   const int next = a.row < 6 ? a.row + 1 : 6;
-  EXPECT_EQ(t.s.lblCombPunti(0), next);
-  EXPECT_EQ(t.s.lblObiettivo, targets[next]);
+  EXPECT_EQ(t.s.prizeRow, next);
+  EXPECT_EQ(t.s.target, targets[next]);
   for (int k = 1; k <= 6; ++k)
-    EXPECT_EQ(t.s.combRow(k), k == next ? StateColour::Pink : StateColour::White) << "row " << k;
-  EXPECT_EQ(t.s.lblG(1).back, StateColour::Pink);
-  EXPECT_EQ(t.s.lblPresenza(0).back, StateColour::White);
+    EXPECT_EQ(t.s.prizeRowColour(k), k == next ? StateColour::Pink : StateColour::White) << "row " << k;
+  EXPECT_EQ(t.s.humanBoard(1).back, StateColour::Pink);
+  EXPECT_FALSE(t.s.turn.someoneReachedTarget);
   EXPECT_EQ(t.files.standingsSaves, 1);
-  EXPECT_EQ(t.timers.Enabled(TimerId::TmrSacchetto), !a.over);
+  EXPECT_EQ(t.timers.Enabled(TimerId::Bag), !a.over);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,33 +74,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Verification, TheFirstCallOfAGameScoresNothingAndSchedulesTheFirstDraw) {
   Scene t;
-  t.s.lblPulsante(1).text = "Gioca!";
-  t.turns.cmdInizia_Click();
-  EXPECT_EQ(t.s.lblNEstratti, 1);
-  EXPECT_EQ(t.s.lblNumeroEstrazione, "Estrazione n. 1");
-  EXPECT_EQ(t.s.lblObiettivo, 2);
-  EXPECT_EQ(t.s.lblNumeroGioco, 1);
-  EXPECT_EQ(t.s.lblScrittaNumeroGioco, "Gioco N. 1");
+  t.s.menuButton(1).text = "Gioca!";
+  t.turns.StartNewGame();
+  EXPECT_EQ(t.s.currentDraw, 1);
+  EXPECT_EQ(t.s.drawCaption, "Estrazione n. 1");
+  EXPECT_EQ(t.s.target, 2);
+  EXPECT_EQ(t.s.gameNumber, 1);
+  EXPECT_EQ(t.s.gameNumberCaption, "Gioco N. 1");
   EXPECT_EQ(t.files.standingsSaves, 1);
   ASSERT_FALSE(t.sounds.played.empty());
   const int shuffle = t.sounds.played.back();
   ASSERT_GE(shuffle, 91);
   ASSERT_LE(shuffle, 93);
-  EXPECT_EQ(t.timers.Interval(TimerId::TmrSacchetto), delay::kBag[shuffle - 91]);
-  EXPECT_TRUE(t.timers.Enabled(TimerId::TmrSacchetto));
+  EXPECT_EQ(t.timers.Interval(TimerId::Bag), delay::kBag[shuffle - 91]);
+  EXPECT_TRUE(t.timers.Enabled(TimerId::Bag));
   // The prize table grew by its base values for the new game.
-  EXPECT_EQ(t.s.lblCombPunti(1), 4);
-  EXPECT_EQ(t.s.lblCombPunti(6), 240);
+  EXPECT_EQ(t.s.prizes(1), 4);
+  EXPECT_EQ(t.s.prizes(6), 240);
 }
 
 TEST(Verification, SumsStopAtTheThirtyTwoBitBound) {
   Scene t;
-  t.s.lblClassPunti2(kHuman) = 2147483000;
-  t.s.lblCombPunti(1) = 1000;
-  t.s.lblPresenza(kHuman).back = StateColour::Yellow;
-  t.s.lblPresenza(0).back = StateColour::Yellow;
+  t.s.standings(kHuman).points = 2147483000;
+  t.s.prizes(1) = 1000;
+  t.s.turn.reachedTarget(kHuman) = true;
+  t.s.turn.someoneReachedTarget = true;
   t.game.VerifyTurn();
-  EXPECT_EQ(t.s.lblClassPunti2(kHuman), 2147483647);
+  EXPECT_EQ(t.s.standings(kHuman).points, 2147483647);
 }
 
 }  // namespace

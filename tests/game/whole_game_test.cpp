@@ -31,14 +31,15 @@ class Referee {
   Snapshot Take() const {
     const GameState& s = t_.s;
     Snapshot n{};
-    n.draws = s.lblNEstratti;
-    n.row = s.lblCombPunti(0);
-    n.prize = s.lblCombPunti(n.row);
-    for (int i = 0; i <= 3; ++i) n.flagged[i] = s.lblPresenza(i).back == StateColour::Yellow;
+    n.draws = s.currentDraw;
+    n.row = s.prizeRow;
+    n.prize = s.prizes(n.row);
+    n.flagged[0] = s.turn.someoneReachedTarget;
+    for (int i = 1; i <= 3; ++i) n.flagged[i] = s.turn.reachedTarget(i);
     for (int i = 1; i <= 3; ++i) {
-      n.points[i] = s.lblClassPunti2(i);
-      n.tombola[i] = s.lblClassTomb2(i);
-      n.granpieno[i] = s.lblClassTombsa2(i);
+      n.points[i] = s.standings(i).points;
+      n.tombola[i] = s.standings(i).tombolaWins;
+      n.granpieno[i] = s.standings(i).granpienoWins;
     }
     return n;
   }
@@ -47,25 +48,25 @@ class Referee {
   void Check(const Snapshot& before) {
     const GameState& s = t_.s;
     int pinkBig = 0;
-    for (int k = 1; k <= 90; ++k) pinkBig += s.lblN(k) == StateColour::Pink;
-    ASSERT_EQ(s.lblNumeriRimasti + pinkBig, 90);
+    for (int k = 1; k <= 90; ++k) pinkBig += s.alreadyDrawn(k);
+    ASSERT_EQ(s.numbersLeft + pinkBig, 90);
     int pos = 0;
     for (int k = 1; k <= 90; ++k)
-      if (s.lblN(k) == StateColour::White) {
-        ASSERT_EQ(s.lblRimanenti(++pos), k);
+      if (!s.alreadyDrawn(k)) {
+        ASSERT_EQ(s.bag(++pos), k);
       }
-    for (int k = pos + 1; k <= 90; ++k) ASSERT_EQ(s.lblRimanenti(k), 0);
-    ASSERT_GE(s.lblPresenza(0).value, 0);
-    ASSERT_LE(s.lblPresenza(0).value, 3);
+    for (int k = pos + 1; k <= 90; ++k) ASSERT_EQ(s.bag(k), 0);
+    ASSERT_GE(s.turn.markingsOwed, 0);
+    ASSERT_LE(s.turn.markingsOwed, 3);
 
-    if (s.lblNumeriRimasti < lastRemaining_) {
-      ASSERT_EQ(s.lblNumeriRimasti, lastRemaining_ - 1);
-      ASSERT_TRUE(drawn_.insert(s.lblEstratto).second) << s.lblEstratto << " drawn twice";
+    if (s.numbersLeft < lastRemaining_) {
+      ASSERT_EQ(s.numbersLeft, lastRemaining_ - 1);
+      ASSERT_TRUE(drawn_.insert(s.turn.drawn).second) << s.turn.drawn << " drawn twice";
     }
-    lastRemaining_ = s.lblNumeriRimasti;
-    if (targets_.empty() || targets_.back() != s.lblObiettivo) targets_.push_back(s.lblObiettivo);
+    lastRemaining_ = s.numbersLeft;
+    if (targets_.empty() || targets_.back() != s.target) targets_.push_back(s.target);
 
-    if (s.lblNEstratti != before.draws) {  // a verification ran (a new game restarts at 1)
+    if (s.currentDraw != before.draws) {  // a verification ran (a new game restarts at 1)
       ++verifications_;
       ASSERT_EQ(t_.files.standingsSaves, verifications_);
       int winners = 0;
@@ -75,10 +76,10 @@ class Referee {
         std::int32_t gain = 0;
         if (won && winners == 1) gain = before.prize;
         if (won && winners == 2) gain = static_cast<std::int32_t>(std::nearbyint(before.prize / 2.0));
-        ASSERT_EQ(s.lblClassPunti2(i), SaturatingAdd(before.points[i], gain)) << "player " << i;
+        ASSERT_EQ(s.standings(i).points, SaturatingAdd(before.points[i], gain)) << "player " << i;
         const bool counts = won && winners < 3;
-        ASSERT_EQ(s.lblClassTomb2(i), before.tombola[i] + (counts && before.row == 5));
-        ASSERT_EQ(s.lblClassTombsa2(i), before.granpieno[i] + (counts && before.row == 6));
+        ASSERT_EQ(s.standings(i).tombolaWins, before.tombola[i] + (counts && before.row == 5));
+        ASSERT_EQ(s.standings(i).granpienoWins, before.granpieno[i] + (counts && before.row == 6));
         if (counts && before.row == 6) ++granpienoWins[i];
       }
     }
@@ -109,23 +110,23 @@ void PlayGame(Table& t, Referee& ref, std::mt19937& human) {
   t.turns.StartFromMenu();
   ref.Check(before);
   std::int64_t guard = 0;
-  while (!t.s.lblFineGioco) {
+  while (!t.s.gameOver) {
     ASSERT_LT(++guard, 100000) << "the game does not end";
-    const int owed = t.s.lblPresenza(kHuman).value;
+    const int owed = t.s.turn.heldAt(kHuman);
     if (owed > 0 && t.game.MarkingOwed(owed)) {
       std::uniform_int_distribution<int> pause(0, 5000);
       t.timers.Advance(pause(human));  // the computers may mark meanwhile
       if (human() % 3 == 0) {
         before = ref.Take();
-        t.game.lblG_Click(static_cast<int>(human() % 81) + 1);  // a stray click
+        t.game.OnHumanCellClicked(static_cast<int>(human() % 81) + 1);  // a stray click
         ref.Check(before);
       }
       before = ref.Take();
-      t.game.lblG_Click(owed);
+      t.game.OnHumanCellClicked(owed);
       ref.Check(before);
       if (human() % 4 == 0) {
         before = ref.Take();
-        t.game.lblG_Click(owed);  // clicked twice
+        t.game.OnHumanCellClicked(owed);  // clicked twice
         ref.Check(before);
       }
       continue;
@@ -146,7 +147,7 @@ TEST_P(WholeGames, RunFromNuovoToTheEndWithEveryInvariantHolding) {
     t.turns.OnTick(id);
     ref.Check(before);
   });
-  t.game.cmdCreaCartelle_Click();
+  t.game.MakeBoards();
   const GameState boards = t.s;
 
   for (int game = 1; game <= 2; ++game) {
@@ -154,23 +155,23 @@ TEST_P(WholeGames, RunFromNuovoToTheEndWithEveryInvariantHolding) {
     if (HasFatalFailure()) return;
     EXPECT_EQ(ref.targets(), (std::vector<int>{2, 3, 4, 5, 15, 45}));
     EXPECT_LE(ref.draws(), 90);
-    EXPECT_TRUE(t.s.lblGiocoTerminatoVisible);
-    EXPECT_EQ(t.s.lblPulsante(1).text, "Nuovo");
-    for (TimerId id : {TimerId::TmrSacchetto, TimerId::TimerLidia, TimerId::TimerMassimo,
-                       TimerId::TmrNessunaSegnatura, TimerId::TmrAspettaVerifica})
+    EXPECT_TRUE(t.s.gameOverCaptionVisible);
+    EXPECT_EQ(t.s.menuButton(1).text, "Nuovo");
+    for (TimerId id : {TimerId::Bag, TimerId::LidiaMarks, TimerId::MassimoMarks,
+                       TimerId::NobodyHolds, TimerId::WaitBeforeVerify})
       EXPECT_FALSE(t.timers.Enabled(id)) << TimerName(id);
-    EXPECT_EQ(t.s.lblNumeroGioco, game);
+    EXPECT_EQ(t.s.gameNumber, game);
     // Every game of a run is played on the same numbers.
     for (int i = 1; i <= 81; ++i) {
-      EXPECT_EQ(t.s.lblG(i).number, boards.lblG(i).number);
-      EXPECT_EQ(t.s.lblL(i).number, boards.lblL(i).number);
+      EXPECT_EQ(t.s.humanBoard(i).number, boards.humanBoard(i).number);
+      EXPECT_EQ(t.s.lidiaBoard(i).number, boards.lidiaBoard(i).number);
     }
   }
   // A new game clears the marks.
   t.turns.StartFromMenu();
-  for (const BoardCell& c : t.s.lblG) EXPECT_NE(c.back, StateColour::Yellow);
+  for (const BoardCell& c : t.s.humanBoard) EXPECT_NE(c.back, StateColour::Yellow);
   int marked = 0;
-  for (const BoardCell& c : t.s.lblL) marked += c.back != StateColour::White;
+  for (const BoardCell& c : t.s.lidiaBoard) marked += c.back != StateColour::White;
   EXPECT_EQ(marked, 0);
 }
 
@@ -181,18 +182,18 @@ TEST(WholeGamesFairness, EachPlayerWinsGranpienoAboutEquallyOften) {
   const int games = 3000;
   for (int g = 0; g < games; ++g) {
     Table t(50000 + g);
-    t.game.cmdCreaCartelle_Click();
+    t.game.MakeBoards();
     t.turns.StartFromMenu();
-    while (!t.s.lblFineGioco) {
-      const int owed = t.s.lblPresenza(kHuman).value;
+    while (!t.s.gameOver) {
+      const int owed = t.s.turn.heldAt(kHuman);
       if (owed > 0 && t.game.MarkingOwed(owed)) {
         t.timers.Advance(2000);
-        t.game.lblG_Click(owed);
+        t.game.OnHumanCellClicked(owed);
         continue;
       }
       ASSERT_TRUE(t.timers.RunNext());
     }
-    for (int i = 1; i <= 3; ++i) wins[i] += t.s.lblClassTombsa2(i);
+    for (int i = 1; i <= 3; ++i) wins[i] += t.s.standings(i).granpienoWins;
   }
   const double total = wins[1] + wins[2] + wins[3];
   ASSERT_GT(total, games * 0.9);
@@ -216,7 +217,7 @@ TEST(WholeGamesSoak, TenThousandGamesInOneRunKeepEveryInvariant) {
     t.turns.OnTick(id);
     ref.Check(before);
   });
-  t.game.cmdCreaCartelle_Click();
+  t.game.MakeBoards();
   std::int64_t points = 0;
   for (int game = 1; game <= 10000; ++game) {
     PlayGame(t, ref, human);
@@ -224,12 +225,12 @@ TEST(WholeGamesSoak, TenThousandGamesInOneRunKeepEveryInvariant) {
     ASSERT_EQ(ref.targets().front(), 2) << "game " << game;
     ASSERT_LE(ref.draws(), 90);
   }
-  EXPECT_EQ(t.s.lblNumeroGioco, 10000);
-  for (int i = 1; i <= 3; ++i) points += t.s.lblClassPunti2(i);
+  EXPECT_EQ(t.s.gameNumber, 10000);
+  for (int i = 1; i <= 3; ++i) points += t.s.standings(i).points;
   EXPECT_GT(points, 0);
   // Every game ended with Granpieno given or the bag run out; the wins add up.
   const int granpieno = ref.granpienoWins[1] + ref.granpienoWins[2] + ref.granpienoWins[3];
-  EXPECT_EQ(granpieno, t.s.lblClassTombsa2(1) + t.s.lblClassTombsa2(2) + t.s.lblClassTombsa2(3));
+  EXPECT_EQ(granpieno, t.s.standings(1).granpienoWins + t.s.standings(2).granpienoWins + t.s.standings(3).granpienoWins);
   EXPECT_GT(granpieno, 9000);
 }
 

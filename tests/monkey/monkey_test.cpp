@@ -42,37 +42,37 @@ constexpr ScreenPixels kScreen{1024, 768};
 // One run of the program, from the splash to "Ok!".
 struct Program {
   Program(std::string folder, unsigned long long seed)
-      : lblDir(std::move(folder)),
+      : gameFolder(std::move(folder)),
         rng(seed),
         clock(timers, static_cast<int>(seed % 60), static_cast<int>(seed / 60 % 60)),
         game(s, rng, clock, sounds, timers, files),
         turns(game),
         music(s, rng, clock, sounds, timers),
         menu(s, turns, sounds, timers, files,
-             Menu::MusicSwitch{[this] { music.cmdMusica_Click(); }, [this] { music.SwitchOff(); }}),
+             Menu::MusicSwitch{[this] { music.StartNextPiece(); }, [this] { music.SwitchOff(); }}),
         splash(splashState, s, timers, rng, files, SplashHooks(seed)) {
-    handlers.lblG_Click = [this](int i) { game.lblG_Click(i); };
-    handlers.lblPulsante_Click = [this](int i) { menu.lblPulsante_Click(i); };
-    handlers.lblESci_Click = [this](int i) { menu.lblESci_Click(i); };
-    handlers.lblOpzione_Click = [this](int i) { menu.lblOpzione_Click(i); };
-    handlers.lblOpzione_MouseDown = [this](int i) { menu.lblOpzione_MouseDown(i); };
-    handlers.lblOpzione_MouseUp = [this](int i) { menu.lblOpzione_MouseUp(i); };
-    handlers.cmdOk_Click = [this] { menu.cmdOk_Click(); };
+    handlers.OnHumanCellClicked = [this](int i) { game.OnHumanCellClicked(i); };
+    handlers.OnMenuButton = [this](int i) { menu.OnMenuButton(i); };
+    handlers.OnExitAnswer = [this](int i) { menu.OnExitAnswer(i); };
+    handlers.OnOptionClicked = [this](int i) { menu.OnOptionClicked(i); };
+    handlers.OnOptionPressed = [this](int i) { menu.OnOptionPressed(i); };
+    handlers.OnOptionReleased = [this](int i) { menu.OnOptionReleased(i); };
+    handlers.OnDedicationOk = [this] { menu.OnDedicationOk(); };
     handlers.CloseRequested = [this] { menu.CloseRequested(); };
 
-    mainHooks.FindInstallFolder = [this] { return lblDir; };
+    mainHooks.FindInstallFolder = [this] { return gameFolder; };
     mainHooks.PlacePanels = [this] { window->PlacePanels(); };
     mainHooks.ScaleMainWindow = [this] { window->ScaleMainWindow(kScreen); };
     mainHooks.BindSounds = [](const std::string&) {};
-    mainHooks.cmdOrdineMusiche_Click = [this] { music.cmdOrdineMusiche_Click(); };
-    mainHooks.cmdMusica_Click = [this] { music.cmdMusica_Click(); };
+    mainHooks.DrawMusicOrder = [this] { music.DrawMusicOrder(); };
+    mainHooks.StartNextPiece = [this] { music.StartNextPiece(); };
     mainHooks.SeedSource = [seed] { return seed * 7919 + 1; };
 
     // Every tick goes to the handler of its timer, then the window mirrors the record.
     timers.SetTickHandler([this](TimerId id) {
       if (!turns.OnTick(id)) {
-        if (id == TimerId::TmrMusiche) music.TmrMusiche_Timer();
-        if (id == TimerId::TmrScaricaSplash) splash.TmrScaricaSplash_Timer();
+        if (id == TimerId::MusicSecond) music.OnMusicSecond();
+        if (id == TimerId::SplashHandOver) splash.FinishHandOver();
       }
       if (window) window->render(s);
       if (afterTick) afterTick();
@@ -81,12 +81,12 @@ struct Program {
 
   Splash::Hooks SplashHooks(unsigned long long seed) {
     Splash::Hooks h;
-    h.FindInstallFolder = [this] { return lblDir; };
+    h.FindInstallFolder = [this] { return gameFolder; };
     h.ScaleSplash = [this] { splashWindow->ScaleSplash(kScreen); };
     h.ShowMainWindow = [this] {
       if (!window) {
         window = std::make_unique<MainWindow>(s, handlers);
-        frmBrenvola_Form_Load(game, rng, kScreen, mainHooks);
+        LoadMainWindow(game, rng, kScreen, mainHooks);
       }
       window->render(s);
       window->show();
@@ -103,10 +103,10 @@ struct Program {
   // The splash opens and waits for the name.
   void Start() {
     SplashWindow::Handlers h;
-    h.TextChanged = [this](const std::string& text) { splashState.TxtNomeGiocatore = text; };
-    h.TxtNomeGiocatore_KeyDown = [this](int key) { splash.TxtNomeGiocatore_KeyDown(key); };
+    h.TextChanged = [this](const std::string& text) { splashState.nameBox = text; };
+    h.OnNameKey = [this](int key) { splash.OnNameKey(key); };
     splashWindow = std::make_unique<SplashWindow>(splashState, h);
-    splash.Form_Load(kScreen);
+    splash.Open(kScreen);
     splashWindow->render(splashState);
     splashWindow->show();
     splashWindow->activateWindow();
@@ -115,7 +115,7 @@ struct Program {
 
   bool loaded() const { return window != nullptr; }
 
-  std::string lblDir;
+  std::string gameFolder;
   GameState s;
   SplashState splashState;
   SeededGenerator rng;
@@ -140,46 +140,46 @@ struct Program {
 class Referee {
  public:
   void Check(const GameState& s) {
-    if (s.lblNumeroGioco != game_) {  // a new game, or the counter loaded at start
-      game_ = s.lblNumeroGioco;
+    if (s.gameNumber != game_) {  // a new game, or the counter loaded at start
+      game_ = s.gameNumber;
       drawn_.clear();
       remaining_ = 90;
       target_ = 0;
-      ended_ = s.lblGiocoTerminatoVisible;
+      ended_ = s.gameOverCaptionVisible;
     }
     // The bag holds exactly the numbers still white on the big board, in ascending order.
     int inBag = 0;
     for (int k = 1; k <= 90; ++k)
-      if (s.lblN(k) == StateColour::White) {
-        ASSERT_EQ(s.lblRimanenti(++inBag), k);
+      if (!s.alreadyDrawn(k)) {
+        ASSERT_EQ(s.bag(++inBag), k);
       }
-    for (int k = inBag + 1; k <= 90; ++k) ASSERT_EQ(s.lblRimanenti(k), 0);
-    ASSERT_EQ(s.lblNumeriRimasti, inBag);
-    ASSERT_GE(s.lblPresenza(0).value, 0);
-    ASSERT_LE(s.lblPresenza(0).value, 3);
+    for (int k = inBag + 1; k <= 90; ++k) ASSERT_EQ(s.bag(k), 0);
+    ASSERT_EQ(s.numbersLeft, inBag);
+    ASSERT_GE(s.turn.markingsOwed, 0);
+    ASSERT_LE(s.turn.markingsOwed, 3);
     // One number leaves the bag at a time, and none twice in a game.
-    ASSERT_LE(s.lblNumeriRimasti, remaining_) << "the bag grew during game " << game_;
-    if (s.lblNumeriRimasti < remaining_) {
-      ASSERT_EQ(s.lblNumeriRimasti, remaining_ - 1);
-      ASSERT_TRUE(drawn_.insert(s.lblEstratto).second)
-          << s.lblEstratto << " drawn twice in game " << game_;
-      remaining_ = s.lblNumeriRimasti;
+    ASSERT_LE(s.numbersLeft, remaining_) << "the bag grew during game " << game_;
+    if (s.numbersLeft < remaining_) {
+      ASSERT_EQ(s.numbersLeft, remaining_ - 1);
+      ASSERT_TRUE(drawn_.insert(s.turn.drawn).second)
+          << s.turn.drawn << " drawn twice in game " << game_;
+      remaining_ = s.numbersLeft;
       ++draws;
     }
     // The target only rises, through the six combinations.
-    ASSERT_GE(s.lblObiettivo, target_) << "the target fell in game " << game_;
-    target_ = s.lblObiettivo;
+    ASSERT_GE(s.target, target_) << "the target fell in game " << game_;
+    target_ = s.target;
     ASSERT_TRUE(target_ == 2 || target_ == 3 || target_ == 4 || target_ == 5 || target_ == 15 ||
                 target_ == 45);
     // Only drawn numbers are ever marked, on every board.
-    for (const Board* b : {&s.lblL, &s.lblG, &s.lblM})
+    for (const Board* b : {&s.lidiaBoard, &s.humanBoard, &s.massimoBoard})
       for (const BoardCell& c : *b)
         if (c.back != StateColour::White) {
           ASSERT_GT(c.number, 0);
-          ASSERT_NE(s.lblN(c.number), StateColour::White) << c.number << " marked, never drawn";
+          ASSERT_TRUE(s.alreadyDrawn(c.number)) << c.number << " marked, never drawn";
         }
-    if (s.lblGiocoTerminatoVisible && !ended_) ++gamesPlayed;
-    ended_ = s.lblGiocoTerminatoVisible;
+    if (s.gameOverCaptionVisible && !ended_) ++gamesPlayed;
+    ended_ = s.gameOverCaptionVisible;
   }
 
   int gamesPlayed = 0;
@@ -206,14 +206,14 @@ QString Heard(const BoardCell& c) {
 // and the keyboard's focus never waits under the dedication.
 void CheckMirror(const Program& p) {
   for (int i = 1; i <= 81; ++i) {
-    TextCell* w = p.window->cell(ElementName("lblG", i));
-    const BoardCell& c = p.s.lblG(i);
-    ASSERT_EQ(w->back(), ToRgb(c.back)) << "lblG(" << i << ")";
+    TextCell* w = p.window->cell(ElementName("humanBoard", i));
+    const BoardCell& c = p.s.humanBoard(i);
+    ASSERT_EQ(w->back(), ToRgb(c.back)) << "humanBoard(" << i << ")";
     ASSERT_EQ(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name), Heard(c))
-        << "lblG(" << i << ")";
+        << "humanBoard(" << i << ")";
   }
-  if (p.s.FraPubblicitaVisible && p.window->isActiveWindow()) {
-    ASSERT_EQ(QApplication::focusWidget(), p.window->element("cmdOk"));
+  if (p.s.dedicationPanelVisible && p.window->isActiveWindow()) {
+    ASSERT_EQ(QApplication::focusWidget(), p.window->element("dedicationOk"));
   }
 }
 
@@ -222,35 +222,35 @@ void CheckMirror(const Program& p) {
 void CheckFiles(const Program& p) {
   const GameState& s = p.s;
   GameState back;
-  back.lblDir = p.lblDir;
+  back.gameFolder = p.gameFolder;
   DiskDataFiles files;
   files.LoadStandings(back);
   files.LoadPrizeTable(back);
   files.LoadGameNumber(back);
   files.LoadOptions(back);
   for (int i = 1; i <= 3; ++i) {
-    EXPECT_EQ(back.lblClassNome(i), s.lblClassNome(i)) << "row " << i;
-    EXPECT_EQ(back.lblClassPunti(i), s.lblClassPunti(i)) << "row " << i;
-    EXPECT_EQ(back.lblClassTombsa(i), s.lblClassTombsa(i)) << "row " << i;
-    EXPECT_EQ(back.lblClassTomb(i), s.lblClassTomb(i)) << "row " << i;
-    EXPECT_EQ(back.lblClassNome2(i), s.lblClassNome2(i)) << "player " << i;
-    EXPECT_EQ(back.lblClassPunti2(i), s.lblClassPunti2(i)) << "player " << i;
-    EXPECT_EQ(back.lblClassTombsa2(i), s.lblClassTombsa2(i)) << "player " << i;
-    EXPECT_EQ(back.lblClassTomb2(i), s.lblClassTomb2(i)) << "player " << i;
+    EXPECT_EQ(back.rankedStandings(i).name, s.rankedStandings(i).name) << "row " << i;
+    EXPECT_EQ(back.rankedStandings(i).points, s.rankedStandings(i).points) << "row " << i;
+    EXPECT_EQ(back.rankedStandings(i).granpienoWins, s.rankedStandings(i).granpienoWins) << "row " << i;
+    EXPECT_EQ(back.rankedStandings(i).tombolaWins, s.rankedStandings(i).tombolaWins) << "row " << i;
+    EXPECT_EQ(back.standings(i).name, s.standings(i).name) << "player " << i;
+    EXPECT_EQ(back.standings(i).points, s.standings(i).points) << "player " << i;
+    EXPECT_EQ(back.standings(i).granpienoWins, s.standings(i).granpienoWins) << "player " << i;
+    EXPECT_EQ(back.standings(i).tombolaWins, s.standings(i).tombolaWins) << "player " << i;
   }
-  for (int k = 1; k <= 6; ++k) EXPECT_EQ(back.lblCombPunti(k), s.lblCombPunti(k)) << "prize " << k;
-  EXPECT_EQ(back.lblNumeroGioco, s.lblNumeroGioco);
-  EXPECT_EQ(back.lblVoceOpzioni, s.lblVoceOpzioni);
-  EXPECT_EQ(back.backColor, s.backColor);
-  EXPECT_EQ(files.LoadName(p.lblDir), s.lblClassNome2(kHuman));
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(back.prizes(k), s.prizes(k)) << "prize " << k;
+  EXPECT_EQ(back.gameNumber, s.gameNumber);
+  EXPECT_EQ(back.options, s.options);
+  EXPECT_EQ(back.windowColour, s.windowColour);
+  EXPECT_EQ(files.LoadName(p.gameFolder), s.standings(kHuman).name);
   for (std::string_view name : kDataFileNames) {
-    const DataFileContents f = ReadDataFile(DataFilePath(p.lblDir, name));
+    const DataFileContents f = ReadDataFile(DataFilePath(p.gameFolder, name));
     EXPECT_EQ(f.status, DataFileContents::Status::Read) << name;
     EXPECT_TRUE(f.complete) << name;
     for (const auto& value : f.values) EXPECT_TRUE(value.has_value()) << name;
   }
   const QStringList left =
-      QDir(QString::fromStdString(p.lblDir + "/Brenvola/Dati")).entryList(QDir::Files | QDir::Hidden);
+      QDir(QString::fromStdString(p.gameFolder + "/Brenvola/Dati")).entryList(QDir::Files | QDir::Hidden);
   EXPECT_EQ(left.size(), 5) << left.join(' ').toStdString();
 }
 
@@ -313,7 +313,7 @@ class Monkey {
   // A random key, but a monkey in no hurry to leave: on "Sì" it mostly presses something else.
   void RandomKeyOn(Program& p, Qt::Key key) {
     const bool activates = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
-    if (activates && QApplication::focusWidget() == p.window->element("lblESci(1)") && !Chance(0.05))
+    if (activates && QApplication::focusWidget() == p.window->element("exitAnswer(1)") && !Chance(0.05))
       key = Qt::Key_Right;
     Key(p, key);
   }
@@ -340,17 +340,17 @@ class Monkey {
   // The widget a click aims at: mostly the game's own controls, the drawn number's cell
   // often while its marking is owed, sometimes any element of the window.
   QWidget* Target(Program& p) {
-    const int owed = p.s.lblPresenza(kHuman).value;
+    const int owed = p.s.turn.heldAt(kHuman);
     if (owed > 0 && p.game.MarkingOwed(owed) && Chance(0.5))
-      return p.window->element(ElementName("lblG", owed));
+      return p.window->element(ElementName("humanBoard", owed));
     const int r = Uniform(0, 99);
-    if (r < 35) return p.window->element(ElementName("lblG", Uniform(1, 81)));
-    if (r < 55) return p.window->element(ElementName("lblPulsante", Uniform(1, 4)));
+    if (r < 35) return p.window->element(ElementName("humanBoard", Uniform(1, 81)));
+    if (r < 55) return p.window->element(ElementName("menuButton", Uniform(1, 4)));
     if (r < 67)
-      return p.window->element(ElementName(Chance(0.7) ? "lblOpzione" : "lblVoceOpzioni", Uniform(1, 3)));
+      return p.window->element(ElementName(Chance(0.7) ? "optionName" : "optionValue", Uniform(1, 3)));
     // "Sì" ends the run: only one click in ten on the answers is for it.
-    if (r < 70) return p.window->element(Chance(0.1) ? "lblESci(1)" : "lblESci(2)");
-    if (r < 74) return p.window->element("cmdOk");
+    if (r < 70) return p.window->element(Chance(0.1) ? "exitAnswer(1)" : "exitAnswer(2)");
+    if (r < 74) return p.window->element("dedicationOk");
     const auto& elements = p.window->layout().elements;
     return p.window->element(elements[static_cast<std::size_t>(Uniform(0, static_cast<int>(elements.size()) - 1))].name);
   }
@@ -393,7 +393,7 @@ class Monkey {
       ++clicks;
     } else if (r < 96) {
       // Space held while the game goes on.
-      if (QApplication::focusWidget() == p.window->element("lblESci(1)")) Key(p, Qt::Key_Right);
+      if (QApplication::focusWidget() == p.window->element("exitAnswer(1)")) Key(p, Qt::Key_Right);
       QTest::keyPress(Window(p), Qt::Key_Space);
       p.timers.Advance(Uniform(0, 2000));
       if (Chance(0.3)) Key(p, Qt::Key_Tab);
@@ -408,11 +408,11 @@ class Monkey {
   // A player at the keyboard: onto the board with Tab, the arrows to the drawn number, then
   // Enter or Space.
   void PlayByKeyboard(Program& p) {
-    const int owed = p.s.lblPresenza(kHuman).value;
+    const int owed = p.s.turn.heldAt(kHuman);
     if (owed <= 0 || !p.game.MarkingOwed(owed)) return;
     auto boardCell = [&]() -> int {
       for (int i = 1; i <= 81; ++i)
-        if (QApplication::focusWidget() == p.window->element(ElementName("lblG", i))) return i;
+        if (QApplication::focusWidget() == p.window->element(ElementName("humanBoard", i))) return i;
       return 0;
     };
     for (int tab = 0; tab < 12 && boardCell() == 0; ++tab) Key(p, Qt::Key_Tab);
@@ -424,7 +424,7 @@ class Monkey {
     for (int k = 0; k < std::abs(dColumn); ++k) Key(p, dColumn > 0 ? Qt::Key_Right : Qt::Key_Left);
     EXPECT_EQ(boardCell(), owed) << "the arrows did not lead to the drawn number";
     Key(p, Chance(0.5) ? Qt::Key_Return : Qt::Key_Space);
-    EXPECT_NE(p.s.lblG(owed).back, StateColour::White) << "Enter or Space on the drawn number did not mark it";
+    EXPECT_NE(p.s.humanBoard(owed).back, StateColour::White) << "Enter or Space on the drawn number did not mark it";
     ++keyboardMarkings;
   }
 
@@ -435,14 +435,14 @@ class Monkey {
       return w->mapTo(p.window.get(), w->rect().center());
     };
     for (int step = 0; step < 10 && !p.menu.finished(); ++step) {
-      if (p.s.FraPubblicitaVisible) {
-        Click(p, centre("cmdOk"));
-      } else if (p.s.lblCiaoCiaoVisible) {
+      if (p.s.dedicationPanelVisible) {
+        Click(p, centre("dedicationOk"));
+      } else if (p.s.exitConfirmed) {
         p.timers.Advance(1500);
-      } else if (!p.s.FraEsciVisible) {
-        Click(p, centre("lblPulsante(4)"));
+      } else if (!p.s.exitPanelVisible) {
+        Click(p, centre("menuButton(4)"));
       } else {
-        Click(p, centre("lblESci(1)"));
+        Click(p, centre("exitAnswer(1)"));
       }
     }
     ASSERT_TRUE(p.menu.finished()) << "Esci, Sì and Ok! did not end the run";
@@ -463,7 +463,7 @@ TEST(Monkey, RandomClicksAndKeysThroughWholeGamesAndExitsKeepTheRulesAndTheFiles
     ASSERT_TRUE(QFile::copy(first.filePath(file), dati + "/" + file))
         << "no first data file " << first.filePath(file).toStdString();
   }
-  const std::string lblDir = folder.path().toStdString() + "/";
+  const std::string gameFolder = folder.path().toStdString() + "/";
 
   constexpr int kRuns = 8;
   constexpr int kEventsPerRun = 3000;
@@ -472,7 +472,7 @@ TEST(Monkey, RandomClicksAndKeysThroughWholeGamesAndExitsKeepTheRulesAndTheFiles
   QElapsedTimer clock;
   clock.start();
   for (int run = 1; run <= kRuns; ++run) {
-    Program p(lblDir, 1000 + static_cast<unsigned long long>(run));
+    Program p(gameFolder, 1000 + static_cast<unsigned long long>(run));
     Referee referee;
     monkey.Run(p, referee, kEventsPerRun);
     games += referee.gamesPlayed;

@@ -29,22 +29,22 @@ using testing::TempRoot;
 
 // A career whose every value has digits of its own, so that a stump of one ("63" of "630")
 // cannot pass for another value.
-GameState Career(const std::string& lblDir) {
+GameState Career(const std::string& gameFolder) {
   GameState s;
-  s.lblDir = lblDir;
-  s.lblClassNome2(kHuman) = "Niccol\xC3\xB2";
+  s.gameFolder = gameFolder;
+  s.standings(kHuman).name = "Niccol\xC3\xB2";
   const std::int32_t points[] = {0, 65, 121, 630}, grand[] = {0, 7, 1, 2}, tombola[] = {0, 4, 3, 58};
   for (int k = 1; k <= 3; ++k) {
-    s.lblClassPunti2(k) = points[k];
-    s.lblClassTombsa2(k) = grand[k];
-    s.lblClassTomb2(k) = tombola[k];
+    s.standings(k).points = points[k];
+    s.standings(k).granpienoWins = grand[k];
+    s.standings(k).tombolaWins = tombola[k];
   }
   SortStandings(s);
   const std::int32_t prizes[] = {0, 1234, 5678, 9012, 34567, 89012, 345678};
-  for (int k = 1; k <= 6; ++k) s.lblCombPunti(k) = prizes[k];
-  s.lblNumeroGioco = 4321;
-  s.lblVoceOpzioni = {true, false, 5};
-  s.backColor = 0x123456;  // any colour: the file keeps the number as it is
+  for (int k = 1; k <= 6; ++k) s.prizes(k) = prizes[k];
+  s.gameNumber = 4321;
+  s.options = {true, false, 5};
+  s.windowColour = 0x123456;  // any colour: the file keeps the number as it is
   return s;
 }
 
@@ -56,14 +56,14 @@ void SaveAll(DiskDataFiles& files, const GameState& s) {
   files.SaveName(s);
 }
 
-GameState LoadAll(DiskDataFiles& files, const std::string& lblDir, std::string* name = nullptr) {
+GameState LoadAll(DiskDataFiles& files, const std::string& gameFolder, std::string* name = nullptr) {
   GameState s;
-  s.lblDir = lblDir;
+  s.gameFolder = gameFolder;
   files.LoadStandings(s);
   files.LoadPrizeTable(s);
   files.LoadGameNumber(s);
   files.LoadOptions(s);
-  if (name) *name = files.LoadName(lblDir);
+  if (name) *name = files.LoadName(gameFolder);
   return s;
 }
 
@@ -79,46 +79,46 @@ void ExpectSoundStandings(const GameState& s, const GameState& saved) {
   const GameState first;
   std::set<std::string> names;
   for (int p = 1; p <= 3; ++p) {
-    const std::string& name = s.lblClassNome(p);
+    const std::string& name = s.rankedStandings(p).name;
     names.insert(name);
     const int k = name == "Lidia" ? kLidia : name == "Massimo" ? kMassimo : kHuman;
-    EXPECT_EQ(s.lblClassNome2(k), name) << p;
-    EXPECT_EQ(s.lblClassPunti(p), s.lblClassPunti2(k)) << p;
-    EXPECT_EQ(s.lblClassTombsa(p), s.lblClassTombsa2(k)) << p;
-    EXPECT_EQ(s.lblClassTomb(p), s.lblClassTomb2(k)) << p;
+    EXPECT_EQ(s.standings(k).name, name) << p;
+    EXPECT_EQ(s.rankedStandings(p).points, s.standings(k).points) << p;
+    EXPECT_EQ(s.rankedStandings(p).granpienoWins, s.standings(k).granpienoWins) << p;
+    EXPECT_EQ(s.rankedStandings(p).tombolaWins, s.standings(k).tombolaWins) << p;
     if (p > 1) {
-      EXPECT_GE(s.lblClassPunti(p - 1), s.lblClassPunti(p));
+      EXPECT_GE(s.rankedStandings(p - 1).points, s.rankedStandings(p).points);
     }
   }
   EXPECT_EQ(names.size(), 3u);
   for (int k = 1; k <= 3; ++k) {
-    ExpectSavedOrFirst(s.lblClassNome2(k), saved.lblClassNome2(k), first.lblClassNome2(k), "name");
-    ExpectSavedOrFirst(s.lblClassPunti2(k), saved.lblClassPunti2(k), first.lblClassPunti2(k), "points");
-    ExpectSavedOrFirst(s.lblClassTombsa2(k), saved.lblClassTombsa2(k), first.lblClassTombsa2(k), "T+");
-    ExpectSavedOrFirst(s.lblClassTomb2(k), saved.lblClassTomb2(k), first.lblClassTomb2(k), "T");
+    ExpectSavedOrFirst(s.standings(k).name, saved.standings(k).name, first.standings(k).name, "name");
+    ExpectSavedOrFirst(s.standings(k).points, saved.standings(k).points, first.standings(k).points, "points");
+    ExpectSavedOrFirst(s.standings(k).granpienoWins, saved.standings(k).granpienoWins, first.standings(k).granpienoWins, "T+");
+    ExpectSavedOrFirst(s.standings(k).tombolaWins, saved.standings(k).tombolaWins, first.standings(k).tombolaWins, "T");
   }
 }
 
 void ExpectSoundRest(const GameState& s, const GameState& saved) {
   const GameState first;
   for (int k = 1; k <= 6; ++k)
-    ExpectSavedOrFirst(s.lblCombPunti(k), saved.lblCombPunti(k), kBasePrize[k], "prize");
-  ExpectSavedOrFirst(s.lblNumeroGioco, saved.lblNumeroGioco, first.lblNumeroGioco, "game");
-  ExpectSavedOrFirst(s.lblVoceOpzioni.musiche, saved.lblVoceOpzioni.musiche, first.lblVoceOpzioni.musiche, "music");
-  ExpectSavedOrFirst(s.lblVoceOpzioni.cartellone, saved.lblVoceOpzioni.cartellone,
-                     first.lblVoceOpzioni.cartellone, "board");
-  ExpectSavedOrFirst(s.lblVoceOpzioni.coloreSfondo, saved.lblVoceOpzioni.coloreSfondo,
-                     first.lblVoceOpzioni.coloreSfondo, "colour number");
-  ExpectSavedOrFirst(s.backColor, saved.backColor, first.backColor, "window colour");
+    ExpectSavedOrFirst(s.prizes(k), saved.prizes(k), kBasePrize[k], "prize");
+  ExpectSavedOrFirst(s.gameNumber, saved.gameNumber, first.gameNumber, "game");
+  ExpectSavedOrFirst(s.options.music, saved.options.music, first.options.music, "music");
+  ExpectSavedOrFirst(s.options.showBigBoard, saved.options.showBigBoard,
+                     first.options.showBigBoard, "board");
+  ExpectSavedOrFirst(s.options.backgroundColour, saved.options.backgroundColour,
+                     first.options.backgroundColour, "colour number");
+  ExpectSavedOrFirst(s.windowColour, saved.windowColour, first.windowColour, "window colour");
 }
 
 TEST(DamagedFiles, AFileCutAtAnyByteNeverMixesOrLosesWhatItsWholeLinesHold) {
   TempRoot root;
   const DataFolder dir(root);
   DiskDataFiles files;
-  const GameState saved = Career(dir.lblDir);
+  const GameState saved = Career(dir.gameFolder);
   SaveAll(files, saved);
-  const std::string savedName = saved.lblClassNome2(kHuman);
+  const std::string savedName = saved.standings(kHuman).name;
   QByteArray wholes[5];
   for (int i = 0; i < 5; ++i) wholes[i] = dir.Bytes(kDataFileNames[i]);
 
@@ -128,7 +128,7 @@ TEST(DamagedFiles, AFileCutAtAnyByteNeverMixesOrLosesWhatItsWholeLinesHold) {
       SCOPED_TRACE(std::string(file) + " cut at " + std::to_string(cut));
       dir.Write(file, whole.left(cut));
       std::string name;
-      const GameState s = LoadAll(files, dir.lblDir, &name);
+      const GameState s = LoadAll(files, dir.gameFolder, &name);
       ExpectSoundStandings(s, saved);
       ExpectSavedOrFirst(name, savedName, std::string(), "saved name");
       ExpectSoundRest(s, saved);
@@ -140,13 +140,13 @@ TEST(DamagedFiles, AFileCutAtAnyByteNeverMixesOrLosesWhatItsWholeLinesHold) {
         QFile::remove(QString::fromStdString(dir.File(file) + ".bad"));
       } else {
         EXPECT_EQ(cut, whole.size() - 1);
-        EXPECT_EQ(s.lblClassPunti2, saved.lblClassPunti2);
+        EXPECT_EQ(Column(s.standings, &StandingsRow::points), Column(saved.standings, &StandingsRow::points));
         EXPECT_EQ(dir.Bytes(file), whole);
       }
       std::string again;
-      const GameState back = LoadAll(files, dir.lblDir, &again);
+      const GameState back = LoadAll(files, dir.gameFolder, &again);
       ExpectSoundStandings(back, s);
-      EXPECT_EQ(back.lblClassPunti, s.lblClassPunti);
+      EXPECT_EQ(Column(back.rankedStandings, &StandingsRow::points), Column(s.rankedStandings, &StandingsRow::points));
       EXPECT_FALSE(Exists(dir.File(file) + ".bad"));
       for (int i = 0; i < 5; ++i) dir.Write(kDataFileNames[i], wholes[i]);
     }
@@ -156,15 +156,15 @@ TEST(DamagedFiles, AFileCutAtAnyByteNeverMixesOrLosesWhatItsWholeLinesHold) {
   // first ranked row, Massimo's 630. Massimo keeps them; the others start from nothing.
   const QByteArray standings = dir.Bytes("Classifica.txt");
   dir.Write("Classifica.txt", standings.left(43));
-  const GameState s = LoadAll(files, dir.lblDir);
-  EXPECT_EQ(s.lblClassNome(1), "Massimo");
-  EXPECT_EQ(s.lblClassPunti(1), 630);
-  EXPECT_EQ(s.lblClassTomb2(kMassimo), 58);
-  EXPECT_EQ(s.lblClassPunti2(kLidia), 0);
+  const GameState s = LoadAll(files, dir.gameFolder);
+  EXPECT_EQ(s.rankedStandings(1).name, "Massimo");
+  EXPECT_EQ(s.rankedStandings(1).points, 630);
+  EXPECT_EQ(s.standings(kMassimo).tombolaWins, 58);
+  EXPECT_EQ(s.standings(kLidia).points, 0);
   // A window colour cut to its first digits is no colour.
   const QByteArray options = dir.Bytes("Opzioni.txt");
   dir.Write("Opzioni.txt", options.left(options.size() - 5));
-  EXPECT_EQ(LoadAll(files, dir.lblDir).backColor, GameState().backColor);
+  EXPECT_EQ(LoadAll(files, dir.gameFolder).windowColour, GameState().windowColour);
 }
 
 // What may stand where a data file should be, and what the game must leave of it.
@@ -237,25 +237,25 @@ TEST(DamagedFiles, WhatIsNoDataFileGivesFirstContentsIsKeptAsideAndIsNeverFollow
       testing::WriteBytes(outside, outsideBytes);
       const DataFolder dir(root, std::string("gioco-") + std::to_string(std::hash<std::string>()(
                                                             std::string(kind.what) + std::string(file))));
-      const GameState saved = Career(dir.lblDir);
+      const GameState saved = Career(dir.gameFolder);
       SaveAll(files, saved);
       const std::string path = dir.File(file);
       QFile::remove(QString::fromStdString(path));
       kind.make(path, outside);
 
       std::string name;
-      const GameState s = LoadAll(files, dir.lblDir, &name);
+      const GameState s = LoadAll(files, dir.gameFolder, &name);
       ExpectSoundStandings(s, saved);
       ExpectSoundRest(s, saved);
       if (file == "Nome.txt") {
         EXPECT_EQ(name, "");
       }
       if (file == "Classifica.txt") {
-        EXPECT_EQ(s.lblClassNome2, first.lblClassNome2);
-        EXPECT_EQ(s.lblClassPunti2, first.lblClassPunti2);
+        EXPECT_EQ(Column(s.standings, &StandingsRow::name), Column(first.standings, &StandingsRow::name));
+        EXPECT_EQ(Column(s.standings, &StandingsRow::points), Column(first.standings, &StandingsRow::points));
       }
       if (file == "Gioco.txt") {
-        EXPECT_EQ(s.lblNumeroGioco, 0);
+        EXPECT_EQ(s.gameNumber, 0);
       }
 
       SaveAll(files, saved);
@@ -263,10 +263,10 @@ TEST(DamagedFiles, WhatIsNoDataFileGivesFirstContentsIsKeptAsideAndIsNeverFollow
       EXPECT_EQ(ReadBytes(outside), outsideBytes);  // nothing outside the folder was written
       EXPECT_TRUE(QFileInfo(QString::fromStdString(path)).isFile());
       EXPECT_FALSE(QFileInfo(QString::fromStdString(path)).isSymLink());
-      const GameState back = LoadAll(files, dir.lblDir, &name);
-      EXPECT_EQ(back.lblClassPunti2, saved.lblClassPunti2);
-      EXPECT_EQ(back.lblCombPunti, saved.lblCombPunti);
-      EXPECT_EQ(name, saved.lblClassNome2(kHuman));
+      const GameState back = LoadAll(files, dir.gameFolder, &name);
+      EXPECT_EQ(Column(back.standings, &StandingsRow::points), Column(saved.standings, &StandingsRow::points));
+      EXPECT_EQ(back.prizes, saved.prizes);
+      EXPECT_EQ(name, saved.standings(kHuman).name);
     }
   }
 }
@@ -275,7 +275,7 @@ TEST(DamagedFiles, OnlyTheLatestThreeDamagedCopiesAreKeptAndSavingNeverStops) {
   TempRoot root;
   const DataFolder dir(root);
   DiskDataFiles files;
-  const GameState s = Career(dir.lblDir);
+  const GameState s = Career(dir.gameFolder);
   for (int n = 1; n <= 6; ++n) {
     dir.Write("Gioco.txt", "rotto " + QByteArray::number(n));
     files.SaveGameNumber(s);
@@ -295,8 +295,8 @@ struct WriteFailure {
 };
 
 bool OnAFullDisk(const DataFolder& dir, const std::function<void()>& save) {
-  const std::string dati = dir.lblDir + "Brenvola/Dati";
-  const std::string kept = dir.lblDir + "copia";
+  const std::string dati = dir.gameFolder + "Brenvola/Dati";
+  const std::string kept = dir.gameFolder + "copia";
   testing::MakeFolder(kept, "");
   for (std::string_view f : kDataFileNames) testing::WriteBytes(kept + "/" + std::string(f), dir.Bytes(f));
   if (mount("tmpfs", dati.c_str(), "tmpfs", 0, "size=64k") != 0) return false;
@@ -345,17 +345,17 @@ TEST(DamagedFiles, AFullDiskNeverEmptiesAFile) {
     TempRoot root;
     const DataFolder dir(root);
     DiskDataFiles files;
-    GameState before = Career(dir.lblDir);
+    GameState before = Career(dir.gameFolder);
     SaveAll(files, before);
     QByteArray old[5];
     for (int i = 0; i < 5; ++i) old[i] = dir.Bytes(kDataFileNames[i]);
 
     GameState after = before;
-    after.lblClassPunti2(kHuman) = 999999;
-    after.lblClassNome2(kHuman) = "Un nome nuovo, un po' pi\xC3\xB9 lungo";
+    after.standings(kHuman).points = 999999;
+    after.standings(kHuman).name = "Un nome nuovo, un po' pi\xC3\xB9 lungo";
     SortStandings(after);
-    after.lblNumeroGioco = 4322;
-    for (int k = 1; k <= 6; ++k) after.lblCombPunti(k) += 1000;
+    after.gameNumber = 4322;
+    for (int k = 1; k <= 6; ++k) after.prizes(k) += 1000;
     if (!failure.during(dir, [&] {
           DiskDataFiles child;
           SaveAll(child, after);
@@ -363,12 +363,12 @@ TEST(DamagedFiles, AFullDiskNeverEmptiesAFile) {
       GTEST_SKIP() << "cannot mount a small disk here";
     }
     for (int i = 0; i < 5; ++i) EXPECT_EQ(dir.Bytes(kDataFileNames[i]), old[i]) << kDataFileNames[i];
-    const QStringList left = QDir(QString::fromStdString(dir.lblDir + "Brenvola/Dati"))
+    const QStringList left = QDir(QString::fromStdString(dir.gameFolder + "Brenvola/Dati"))
                                  .entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(left.size(), 5) << left.join(' ').toStdString();
     // With room again the next save goes through.
     SaveAll(files, after);
-    EXPECT_EQ(LoadAll(files, dir.lblDir).lblClassPunti2, after.lblClassPunti2);
+    EXPECT_EQ(Column(LoadAll(files, dir.gameFolder).standings, &StandingsRow::points), Column(after.standings, &StandingsRow::points));
   }
 }
 
@@ -379,24 +379,24 @@ TEST(DamagedFiles, AVeryLongNameIsCutAndComesBackWhole) {
   // 32,767 characters, as many as a text box takes, with an accent to count by characters.
   std::string typed;
   for (int i = 0; i < 32767; ++i) typed += i % 7 == 0 ? "\xC3\xB2" : "a";
-  GameState s = Career(dir.lblDir);
-  s.lblClassNome2(kHuman) = FitName(typed);
+  GameState s = Career(dir.gameFolder);
+  s.standings(kHuman).name = FitName(typed);
   SortStandings(s);
   for (int turn = 0; turn < 45; ++turn) SaveAll(files, s);
-  EXPECT_EQ(QString::fromStdString(s.lblClassNome2(kHuman)).size(), 40);
+  EXPECT_EQ(QString::fromStdString(s.standings(kHuman).name).size(), 40);
 
   std::string name;
-  const GameState back = LoadAll(files, dir.lblDir, &name);
-  EXPECT_EQ(name, s.lblClassNome2(kHuman));
-  EXPECT_EQ(back.lblClassNome, s.lblClassNome);
-  EXPECT_EQ(back.lblClassPunti2, s.lblClassPunti2);
-  EXPECT_EQ(back.lblClassTomb2, s.lblClassTomb2);
-  EXPECT_EQ(back.lblClassTombsa2, s.lblClassTombsa2);
+  const GameState back = LoadAll(files, dir.gameFolder, &name);
+  EXPECT_EQ(name, s.standings(kHuman).name);
+  EXPECT_EQ(Column(back.rankedStandings, &StandingsRow::name), Column(s.rankedStandings, &StandingsRow::name));
+  EXPECT_EQ(Column(back.standings, &StandingsRow::points), Column(s.standings, &StandingsRow::points));
+  EXPECT_EQ(Column(back.standings, &StandingsRow::tombolaWins), Column(s.standings, &StandingsRow::tombolaWins));
+  EXPECT_EQ(Column(back.standings, &StandingsRow::granpienoWins), Column(s.standings, &StandingsRow::granpienoWins));
   EXPECT_FALSE(Exists(dir.File("Classifica.txt.bad")));
 
   // A long name already in Nome.txt, from before names were cut, is offered cut.
   dir.Write("Nome.txt", "\"" + QByteArray(5000, 'b') + "\"\r\n");
-  EXPECT_EQ(files.LoadName(dir.lblDir), std::string(40, 'b'));
+  EXPECT_EQ(files.LoadName(dir.gameFolder), std::string(40, 'b'));
 }
 
 TEST(DamagedFiles, NamesAreCutByCharactersAndBlanksAreNoName) {

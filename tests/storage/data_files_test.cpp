@@ -33,29 +33,27 @@ const QByteArray kFreshStandings = Quoted({"1", "Lidia", "0", "0", "0", "1", "Li
 const QByteArray kFreshOptions = Quoted({"No", "S\xEC", "1"}) + "13626110\r\n";
 
 void ExpectSameStandings(const GameState& a, const GameState& b) {
-  EXPECT_EQ(a.lblClassN, b.lblClassN);
-  EXPECT_EQ(a.lblClassNome, b.lblClassNome);
-  EXPECT_EQ(a.lblClassPunti, b.lblClassPunti);
-  EXPECT_EQ(a.lblClassTombsa, b.lblClassTombsa);
-  EXPECT_EQ(a.lblClassTomb, b.lblClassTomb);
-  EXPECT_EQ(a.lblClassN2, b.lblClassN2);
-  EXPECT_EQ(a.lblClassNome2, b.lblClassNome2);
-  EXPECT_EQ(a.lblClassPunti2, b.lblClassPunti2);
-  EXPECT_EQ(a.lblClassTombsa2, b.lblClassTombsa2);
-  EXPECT_EQ(a.lblClassTomb2, b.lblClassTomb2);
+  EXPECT_EQ(Column(a.rankedStandings, &StandingsRow::name), Column(b.rankedStandings, &StandingsRow::name));
+  EXPECT_EQ(Column(a.rankedStandings, &StandingsRow::points), Column(b.rankedStandings, &StandingsRow::points));
+  EXPECT_EQ(Column(a.rankedStandings, &StandingsRow::granpienoWins), Column(b.rankedStandings, &StandingsRow::granpienoWins));
+  EXPECT_EQ(Column(a.rankedStandings, &StandingsRow::tombolaWins), Column(b.rankedStandings, &StandingsRow::tombolaWins));
+  EXPECT_EQ(Column(a.standings, &StandingsRow::name), Column(b.standings, &StandingsRow::name));
+  EXPECT_EQ(Column(a.standings, &StandingsRow::points), Column(b.standings, &StandingsRow::points));
+  EXPECT_EQ(Column(a.standings, &StandingsRow::granpienoWins), Column(b.standings, &StandingsRow::granpienoWins));
+  EXPECT_EQ(Column(a.standings, &StandingsRow::tombolaWins), Column(b.standings, &StandingsRow::tombolaWins));
 }
 
 // Standings in the middle of a long career: names with a comma and an accent, points on
 // both sides of zero and at the bounds, T+ and T told apart.
-GameState Career(const std::string& lblDir) {
+GameState Career(const std::string& gameFolder) {
   GameState s;
-  s.lblDir = lblDir;
-  s.lblClassNome2(2) = "Rossi, Niccol\xC3\xB2";
+  s.gameFolder = gameFolder;
+  s.standings(2).name = "Rossi, Niccol\xC3\xB2";
   const std::int32_t points[] = {0, kMin, -40, kMax};  // Lidia, the human, Massimo
   for (int i = 1; i <= 3; ++i) {
-    s.lblClassPunti2(i) = points[i];
-    s.lblClassTombsa2(i) = 10 * i + 1;
-    s.lblClassTomb2(i) = 10 * i + 2;
+    s.standings(i).points = points[i];
+    s.standings(i).granpienoWins = 10 * i + 1;
+    s.standings(i).tombolaWins = 10 * i + 2;
   }
   SortStandings(s);
   return s;
@@ -68,13 +66,13 @@ class DataFiles : public ::testing::Test {
   DiskDataFiles files;
   GameState Fresh() const {
     GameState s;
-    s.lblDir = dir.lblDir;
+    s.gameFolder = dir.gameFolder;
     return s;
   }
 };
 
 TEST_F(DataFiles, FirstContentsAreExactBytes) {
-  ASSERT_TRUE(WriteMissingDataFiles(dir.lblDir));
+  ASSERT_TRUE(WriteMissingDataFiles(dir.gameFolder));
   const std::pair<const char*, QByteArray> expected[] = {
       {"Nome.txt", Quoted({"Giocatore"})},
       {"Opzioni.txt", kFreshOptions},
@@ -92,19 +90,19 @@ TEST_F(DataFiles, WritingFirstContentsNeverTouchesAnExistingFile) {
   const QByteArray mine = Quoted({"Anna"});
   dir.Write("Nome.txt", mine);
   dir.Write("Gioco.txt", "garbage");
-  ASSERT_TRUE(WriteMissingDataFiles(dir.lblDir));
+  ASSERT_TRUE(WriteMissingDataFiles(dir.gameFolder));
   EXPECT_EQ(dir.Bytes("Nome.txt"), mine);
   EXPECT_EQ(dir.Bytes("Gioco.txt"), "garbage");
   EXPECT_EQ(dir.Bytes("Classifica.txt"), kFreshStandings);
 }
 
 TEST_F(DataFiles, EachFileHoldsItsCellsInOrder) {
-  GameState s = Career(dir.lblDir);
-  s.lblNumeroGioco = 12;
-  for (int k = 1; k <= 6; ++k) s.lblCombPunti(k) = 100 * k;
-  s.lblCombPunti(6) = kMax;
-  s.lblVoceOpzioni = {true, false, 4};
-  s.backColor = 0xEAF5F9;  // colour 4
+  GameState s = Career(dir.gameFolder);
+  s.gameNumber = 12;
+  for (int k = 1; k <= 6; ++k) s.prizes(k) = 100 * k;
+  s.prizes(6) = kMax;
+  s.options = {true, false, 4};
+  s.windowColour = 0xEAF5F9;  // colour 4
   files.SaveGameNumber(s);
   files.SavePrizeTable(s);
   files.SaveOptions(s);
@@ -125,11 +123,11 @@ TEST_F(DataFiles, EachFileHoldsItsCellsInOrder) {
 }
 
 TEST_F(DataFiles, EverythingSavedLoadsBackExactly) {
-  GameState saved = Career(dir.lblDir);
-  saved.lblNumeroGioco = kMax;
-  for (int k = 1; k <= 6; ++k) saved.lblCombPunti(k) = k % 2 ? kMin + k : kMax - k;
-  saved.lblVoceOpzioni = {true, true, 7};
-  saved.backColor = 0xFFFFFF;
+  GameState saved = Career(dir.gameFolder);
+  saved.gameNumber = kMax;
+  for (int k = 1; k <= 6; ++k) saved.prizes(k) = k % 2 ? kMin + k : kMax - k;
+  saved.options = {true, true, 7};
+  saved.windowColour = 0xFFFFFF;
   files.SaveStandings(saved);
   files.SavePrizeTable(saved);
   files.SaveGameNumber(saved);
@@ -142,36 +140,36 @@ TEST_F(DataFiles, EverythingSavedLoadsBackExactly) {
   files.LoadGameNumber(loaded);
   files.LoadOptions(loaded);
   ExpectSameStandings(loaded, saved);
-  EXPECT_EQ(loaded.lblCombPunti, saved.lblCombPunti);
-  EXPECT_EQ(loaded.lblNumeroGioco, saved.lblNumeroGioco);
-  EXPECT_EQ(loaded.lblVoceOpzioni, saved.lblVoceOpzioni);
-  EXPECT_EQ(loaded.backColor, saved.backColor);
-  EXPECT_EQ(files.LoadName(dir.lblDir), saved.lblClassNome2(2));
+  EXPECT_EQ(loaded.prizes, saved.prizes);
+  EXPECT_EQ(loaded.gameNumber, saved.gameNumber);
+  EXPECT_EQ(loaded.options, saved.options);
+  EXPECT_EQ(loaded.windowColour, saved.windowColour);
+  EXPECT_EQ(files.LoadName(dir.gameFolder), saved.standings(2).name);
 }
 
 TEST_F(DataFiles, NamesRoundTripWhole) {
   const char* names[] = {"Rossi, Mario", "Niccol\xC3\xB2", "Zo\xC3\xAB", "  due spazi  ", "", "L'ultimo"};
   for (const char* name : names) {
     GameState s = Fresh();
-    s.lblClassNome2(2) = name;
+    s.standings(2).name = name;
     files.SaveName(s);
-    EXPECT_EQ(files.LoadName(dir.lblDir), name);
+    EXPECT_EQ(files.LoadName(dir.gameFolder), name);
   }
   EXPECT_EQ(dir.Bytes("Nome.txt"), Quoted({"L'ultimo"}));
 }
 
 TEST_F(DataFiles, ANameTheFormatCannotHoldIsWrittenSafely) {
   GameState s = Fresh();
-  s.lblClassNome2(2) = "Mario \"Il Grande\"\r\n\xE6\x97\xA5";
-  s.lblClassNome(2) = s.lblClassNome2(2);  // the human's ranked row in fresh standings
+  s.standings(2).name = "Mario \"Il Grande\"\r\n\xE6\x97\xA5";
+  s.rankedStandings(2).name = s.standings(2).name;  // the human's ranked row in fresh standings
   files.SaveName(s);
   files.SaveStandings(s);
   EXPECT_EQ(dir.Bytes("Nome.txt"), Quoted({"Mario 'Il Grande'  ?"}));
-  EXPECT_EQ(files.LoadName(dir.lblDir), "Mario 'Il Grande'  ?");
+  EXPECT_EQ(files.LoadName(dir.gameFolder), "Mario 'Il Grande'  ?");
   GameState back = Fresh();
   files.LoadStandings(back);
-  EXPECT_EQ(back.lblClassNome(2), "Mario 'Il Grande'  ?");
-  EXPECT_EQ(back.lblClassNome2(2), "Mario 'Il Grande'  ?");
+  EXPECT_EQ(back.rankedStandings(2).name, "Mario 'Il Grande'  ?");
+  EXPECT_EQ(back.standings(2).name, "Mario 'Il Grande'  ?");
   EXPECT_FALSE(Exists(dir.File("Classifica.txt.bad")));  // what we wrote reads back whole
 }
 
@@ -184,10 +182,10 @@ TEST_F(DataFiles, AcceptsLfOnlyLineEnds) {
   GameState s = Fresh();
   files.LoadStandings(s);
   files.LoadOptions(s);
-  EXPECT_EQ(s.lblClassNome(2), "Anna");
-  EXPECT_EQ(s.lblClassNome2(2), "Anna");
-  EXPECT_EQ(s.lblVoceOpzioni, (OptionValues{true, false, 5}));
-  EXPECT_EQ(s.backColor, 0xE0E0E0u);
+  EXPECT_EQ(s.rankedStandings(2).name, "Anna");
+  EXPECT_EQ(s.standings(2).name, "Anna");
+  EXPECT_EQ(s.options, (OptionValues{true, false, 5}));
+  EXPECT_EQ(s.windowColour, 0xE0E0E0u);
   // A sound file in another line-end style is not damaged: saving over it keeps nothing aside.
   files.SaveStandings(s);
   EXPECT_FALSE(Exists(dir.File("Classifica.txt.bad")));
@@ -196,23 +194,23 @@ TEST_F(DataFiles, AcceptsLfOnlyLineEnds) {
 
 TEST_F(DataFiles, MissingFilesGiveFirstContents) {
   GameState s = Fresh();
-  s.lblClassPunti2(1) = 99;
-  s.lblClassNome(1) = "Altro";
-  s.lblCombPunti(3) = 99;
-  s.lblNumeroGioco = 99;
-  s.lblVoceOpzioni = {true, false, 6};
-  s.backColor = 0x123456;
+  s.standings(1).points = 99;
+  s.rankedStandings(1).name = "Altro";
+  s.prizes(3) = 99;
+  s.gameNumber = 99;
+  s.options = {true, false, 6};
+  s.windowColour = 0x123456;
   files.LoadStandings(s);
   files.LoadPrizeTable(s);
   files.LoadGameNumber(s);
   files.LoadOptions(s);
   const GameState first = Fresh();
   ExpectSameStandings(s, first);
-  EXPECT_EQ(s.lblCombPunti, first.lblCombPunti);
-  EXPECT_EQ(s.lblNumeroGioco, 0);
-  EXPECT_EQ(s.lblVoceOpzioni, first.lblVoceOpzioni);
-  EXPECT_EQ(s.backColor, first.backColor);
-  EXPECT_EQ(files.LoadName(dir.lblDir), "");
+  EXPECT_EQ(s.prizes, first.prizes);
+  EXPECT_EQ(s.gameNumber, 0);
+  EXPECT_EQ(s.options, first.options);
+  EXPECT_EQ(s.windowColour, first.windowColour);
+  EXPECT_EQ(files.LoadName(dir.gameFolder), "");
 }
 
 TEST_F(DataFiles, ShortAndDamagedFilesKeepWhatIsGoodAndMendTheRest) {
@@ -226,48 +224,48 @@ TEST_F(DataFiles, ShortAndDamagedFilesKeepWhatIsGoodAndMendTheRest) {
       {"prizes cut after three lines", "Montepremi.txt", Quoted({"5", "7", "9"}),
        [](const GameState& s) {
          const std::int32_t want[] = {5, 7, 9, 30, 60, 120};
-         for (int k = 1; k <= 6; ++k) EXPECT_EQ(s.lblCombPunti(k), want[k - 1]) << k;
+         for (int k = 1; k <= 6; ++k) EXPECT_EQ(s.prizes(k), want[k - 1]) << k;
        }},
       {"a prize that is no number", "Montepremi.txt", Quoted({"5", "sette", "9", "11", "13", "15"}),
        [](const GameState& s) {
          const std::int32_t want[] = {5, 6, 9, 11, 13, 15};
-         for (int k = 1; k <= 6; ++k) EXPECT_EQ(s.lblCombPunti(k), want[k - 1]) << k;
+         for (int k = 1; k <= 6; ++k) EXPECT_EQ(s.prizes(k), want[k - 1]) << k;
        }},
       {"a prize cut mid-line", "Montepremi.txt", "\"5\"\r\n\"7\"\r\n\"1", [](const GameState& s) {
-         EXPECT_EQ(s.lblCombPunti(2), 7);
-         EXPECT_EQ(s.lblCombPunti(3), 12);
+         EXPECT_EQ(s.prizes(2), 7);
+         EXPECT_EQ(s.prizes(3), 12);
        }},
       {"beyond 32 bits", "Montepremi.txt", Quoted({"99999999999", "-99999999999", "1", "2", "3", "4"}),
        [](const GameState& s) {
-         EXPECT_EQ(s.lblCombPunti(1), kMax);
-         EXPECT_EQ(s.lblCombPunti(2), kMin);
+         EXPECT_EQ(s.prizes(1), kMax);
+         EXPECT_EQ(s.prizes(2), kMin);
        }},
-      {"empty game counter", "Gioco.txt", "", [](const GameState& s) { EXPECT_EQ(s.lblNumeroGioco, 0); }},
+      {"empty game counter", "Gioco.txt", "", [](const GameState& s) { EXPECT_EQ(s.gameNumber, 0); }},
       {"binary game counter", "Gioco.txt", QByteArray("\x00\xFF\x13\x81", 4),
-       [](const GameState& s) { EXPECT_EQ(s.lblNumeroGioco, 0); }},
+       [](const GameState& s) { EXPECT_EQ(s.gameNumber, 0); }},
       {"options of another kind", "Opzioni.txt", Quoted({"Forse", "No", "8"}) + "-1\r\n",
        [](const GameState& s) {
-         EXPECT_EQ(s.lblVoceOpzioni, (OptionValues{false, false, 1}));
-         EXPECT_EQ(s.backColor, 0xFEEACFu);
+         EXPECT_EQ(s.options, (OptionValues{false, false, 1}));
+         EXPECT_EQ(s.windowColour, 0xFEEACFu);
        }},
       {"options without the colour", "Opzioni.txt", Quoted({"S\xEC", "S\xEC", "3"}),
        [](const GameState& s) {
-         EXPECT_EQ(s.lblVoceOpzioni, (OptionValues{true, true, 3}));
-         EXPECT_EQ(s.backColor, 0xFEEACFu);
+         EXPECT_EQ(s.options, (OptionValues{true, true, 3}));
+         EXPECT_EQ(s.windowColour, 0xFEEACFu);
        }},
       {"standings cut inside the second block", "Classifica.txt",
        Quoted({"1", "Lidia", "7", "1", "2", "1", "Lidia", "7", "1", "2", "2", "Anna", "3"}) + "\"0",
        [](const GameState& s) {
-         EXPECT_EQ(s.lblClassNome(1), "Lidia");
-         EXPECT_EQ(s.lblClassPunti(1), 7);
-         EXPECT_EQ(s.lblClassTombsa2(1), 1);
-         EXPECT_EQ(s.lblClassTomb2(1), 2);
-         EXPECT_EQ(s.lblClassNome(2), "Anna");
-         EXPECT_EQ(s.lblClassPunti(2), 3);
-         EXPECT_EQ(s.lblClassTombsa(2), 0);
-         EXPECT_EQ(s.lblClassNome(3), "Massimo");
-         EXPECT_EQ(s.lblClassNome2(3), "Massimo");
-         EXPECT_EQ(s.lblClassPunti2(3), 0);
+         EXPECT_EQ(s.rankedStandings(1).name, "Lidia");
+         EXPECT_EQ(s.rankedStandings(1).points, 7);
+         EXPECT_EQ(s.standings(1).granpienoWins, 1);
+         EXPECT_EQ(s.standings(1).tombolaWins, 2);
+         EXPECT_EQ(s.rankedStandings(2).name, "Anna");
+         EXPECT_EQ(s.rankedStandings(2).points, 3);
+         EXPECT_EQ(s.rankedStandings(2).granpienoWins, 0);
+         EXPECT_EQ(s.rankedStandings(3).name, "Massimo");
+         EXPECT_EQ(s.standings(3).name, "Massimo");
+         EXPECT_EQ(s.standings(3).points, 0);
        }},
       {"standings that are not standings", "Classifica.txt", "PK\x03\x04 not a text file",
        [](const GameState& s) { ExpectSameStandings(s, GameState()); }},
@@ -293,7 +291,7 @@ TEST_F(DataFiles, LostRankedRowsAreRebuiltFromThePlayersAndTheOtherWayRound) {
   GameState whole = Fresh();
   dir.Write("Classifica.txt", Quoted(lines));
   files.LoadStandings(whole);
-  EXPECT_EQ(whole.lblClassPunti2(3), 50);
+  EXPECT_EQ(whole.standings(3).points, 50);
 
   // Line 13, the points of ranked row 2, and line 29, Massimo's own T+.
   for (const auto& [line, junk] : {std::pair{13, "trenta"}, std::pair{29, "x"}}) {
@@ -352,18 +350,18 @@ TEST_F(DataFiles, AnEmptyFileIsKeptAsideAsAnyDamagedOne) {
 
 TEST_F(DataFiles, SavingWithoutADataFolderWritesNothingAnywhere) {
   GameState s = Fresh();
-  s.lblDir = root.Prefix("vuoto");
+  s.gameFolder = root.Prefix("vuoto");
   files.SaveStandings(s);
   files.SaveName(s);
-  EXPECT_TRUE(QDir(QString::fromStdString(s.lblDir)).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+  EXPECT_TRUE(QDir(QString::fromStdString(s.gameFolder)).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 TEST_F(DataFiles, AFailedSaveIsSilentAndLeavesTheOldFile) {
-  ASSERT_TRUE(WriteMissingDataFiles(dir.lblDir));
-  const std::string dati = dir.lblDir + "Brenvola/Dati";
+  ASSERT_TRUE(WriteMissingDataFiles(dir.gameFolder));
+  const std::string dati = dir.gameFolder + "Brenvola/Dati";
   testing::MakeReadOnly(dati);
   const std::optional<std::string> done = testing::RunAsOrdinaryUser([&] {
-    GameState s = Career(dir.lblDir);
+    GameState s = Career(dir.gameFolder);
     DiskDataFiles child;
     child.SaveStandings(s);
     child.SaveName(s);
@@ -381,15 +379,15 @@ TEST_F(DataFiles, AnUnreadableFileIsMendedAndKeptAside) {
   const QByteArray old = Quoted({"2", "6", "12", "30", "60", "777"});
   dir.Write("Montepremi.txt", old);
   chmod(dir.File("Montepremi.txt").c_str(), 0);
-  testing::OpenToEveryone(dir.lblDir + "Brenvola/Dati");
+  testing::OpenToEveryone(dir.gameFolder + "Brenvola/Dati");
   const std::optional<std::string> loaded = testing::RunAsOrdinaryUser([&] {
     GameState s;
-    s.lblDir = dir.lblDir;
-    s.lblCombPunti(6) = 1;
+    s.gameFolder = dir.gameFolder;
+    s.prizes(6) = 1;
     DiskDataFiles child;
     child.LoadPrizeTable(s);
     child.SavePrizeTable(s);
-    return std::to_string(s.lblCombPunti(6));
+    return std::to_string(s.prizes(6));
   });
   chmod(dir.File("Montepremi.txt.bad").c_str(), 0644);
   EXPECT_EQ(loaded, "120");  // the first contents
@@ -400,12 +398,12 @@ TEST_F(DataFiles, AnUnreadableFileIsMendedAndKeptAside) {
 TEST_F(DataFiles, StandingsSavedAtEveryTurnComeBackAtTheNextStart) {
   // Saved at the end of a run: 120, 80, 50.
   GameState run = Fresh();
-  run.lblClassNome2(2) = "Anna";
-  run.lblClassPunti2(1) = 50;
-  run.lblClassPunti2(2) = 120;
-  run.lblClassPunti2(3) = 80;
-  run.lblClassTomb2(3) = 4;
-  run.lblClassTombsa2(1) = 1;
+  run.standings(2).name = "Anna";
+  run.standings(1).points = 50;
+  run.standings(2).points = 120;
+  run.standings(3).points = 80;
+  run.standings(3).tombolaWins = 4;
+  run.standings(1).granpienoWins = 1;
   SortStandings(run);
   files.SaveStandings(run);
   // The next start loads them and simplifies the scores.
@@ -413,14 +411,14 @@ TEST_F(DataFiles, StandingsSavedAtEveryTurnComeBackAtTheNextStart) {
   files.LoadStandings(next);
   ExpectSameStandings(next, run);
   SimplifyScores(next);
-  EXPECT_EQ(next.lblClassNome, run.lblClassNome);
+  EXPECT_EQ(Column(next.rankedStandings, &StandingsRow::name), Column(run.rankedStandings, &StandingsRow::name));
   const std::int32_t ranked[] = {70, 30, 0};
-  for (int p = 1; p <= 3; ++p) EXPECT_EQ(next.lblClassPunti(p), ranked[p - 1]) << p;
-  EXPECT_EQ(next.lblClassPunti2(1), 0);
-  EXPECT_EQ(next.lblClassPunti2(2), 70);
-  EXPECT_EQ(next.lblClassPunti2(3), 30);
-  EXPECT_EQ(next.lblClassTomb2(3), 4);
-  EXPECT_EQ(next.lblClassTombsa2(1), 1);
+  for (int p = 1; p <= 3; ++p) EXPECT_EQ(next.rankedStandings(p).points, ranked[p - 1]) << p;
+  EXPECT_EQ(next.standings(1).points, 0);
+  EXPECT_EQ(next.standings(2).points, 70);
+  EXPECT_EQ(next.standings(3).points, 30);
+  EXPECT_EQ(next.standings(3).tombolaWins, 4);
+  EXPECT_EQ(next.standings(1).granpienoWins, 1);
 }
 
 }  // namespace

@@ -64,13 +64,13 @@ class TempRoot {
 // An installation prefix holding Brenvola/Dati, ready for the data files.
 struct DataFolder {
   explicit DataFolder(const TempRoot& root, const std::string& name = "gioco")
-      : lblDir(root.Prefix(name)) {
-    MakeFolder(lblDir, "Brenvola/Dati");
+      : gameFolder(root.Prefix(name)) {
+    MakeFolder(gameFolder, "Brenvola/Dati");
   }
-  std::string File(std::string_view name) const { return DataFilePath(lblDir, name); }
+  std::string File(std::string_view name) const { return DataFilePath(gameFolder, name); }
   QByteArray Bytes(std::string_view name) const { return ReadBytes(File(name)); }
   void Write(std::string_view name, const QByteArray& bytes) const { WriteBytes(File(name), bytes); }
-  std::string lblDir;
+  std::string gameFolder;
 };
 
 inline constexpr uid_t kNobody = 65534;

@@ -27,10 +27,10 @@ constexpr const char* kShared[] = {"Immagini", "Natale", "Numeri", "Rumori", "Co
 // An installation prefix with the marker and everything the game reads below it.
 std::string Installation(const TempRoot& root, const std::string& name) {
   const DataFolder dir(root, name);
-  EXPECT_TRUE(WriteMissingDataFiles(dir.lblDir));
-  for (const char* folder : kShared) testing::MakeFolder(dir.lblDir, std::string("Brenvola/") + folder);
-  testing::WriteBytes(dir.lblDir + "Brenvola/Natale/07.jpg", "picture");
-  return dir.lblDir;
+  EXPECT_TRUE(WriteMissingDataFiles(dir.gameFolder));
+  for (const char* folder : kShared) testing::MakeFolder(dir.gameFolder, std::string("Brenvola/") + folder);
+  testing::WriteBytes(dir.gameFolder + "Brenvola/Natale/07.jpg", "picture");
+  return dir.gameFolder;
 }
 
 std::string LinkTarget(const std::string& path) {
@@ -159,9 +159,9 @@ TEST(InstallFolder, AReadOnlyWinnerGetsTheUserFolderSetUpAndUsed) {
   const std::string installed = Installation(root, "sistema");
   const DataFolder system{root, "sistema"};
   GameState career;
-  career.lblDir = installed;
-  career.lblClassNome2(2) = "Anna";
-  career.lblClassPunti2(2) = 345;
+  career.gameFolder = installed;
+  career.standings(2).name = "Anna";
+  career.standings(2).points = 345;
   DiskDataFiles().SaveStandings(career);
   DiskDataFiles().SaveName(career);
   QFile::remove(QString::fromStdString(system.File("Gioco.txt")));  // this installation lacks one
@@ -176,14 +176,14 @@ TEST(InstallFolder, AReadOnlyWinnerGetsTheUserFolderSetUpAndUsed) {
 
   // First start: set up and chosen. The save goes to the user folder.
   const std::optional<std::string> first = testing::RunAsOrdinaryUser([&] {
-    const std::string lblDir = ChooseInstallFolder(candidates, user);
+    const std::string gameFolder = ChooseInstallFolder(candidates, user);
     GameState s;
-    s.lblDir = lblDir;
+    s.gameFolder = gameFolder;
     DiskDataFiles files;
     files.LoadStandings(s);
-    s.lblClassPunti2(2) += 5;
+    s.standings(2).points += 5;
     files.SaveStandings(s);
-    return lblDir;
+    return gameFolder;
   });
   // Next start: the user folder holds the marker itself and wins as the last candidate.
   const std::optional<std::string> second =
@@ -197,10 +197,10 @@ TEST(InstallFolder, AReadOnlyWinnerGetsTheUserFolderSetUpAndUsed) {
     EXPECT_EQ(mine.Bytes(name), before[std::string(name)]) << name;
   EXPECT_EQ(mine.Bytes("Gioco.txt"), "\"0\"\r\n");  // first contents for the one it lacked
   GameState loaded;
-  loaded.lblDir = user;
+  loaded.gameFolder = user;
   DiskDataFiles().LoadStandings(loaded);
-  EXPECT_EQ(loaded.lblClassNome2(2), "Anna");
-  EXPECT_EQ(loaded.lblClassPunti2(2), 350);
+  EXPECT_EQ(loaded.standings(2).name, "Anna");
+  EXPECT_EQ(loaded.standings(2).points, 350);
   for (const char* folder : kShared)
     EXPECT_EQ(Clean(LinkTarget(user + "Brenvola/" + folder)), Clean(installed + "Brenvola/" + folder)) << folder;
   EXPECT_EQ(testing::ReadBytes(user + "Brenvola/Natale/07.jpg"), "picture");
@@ -242,7 +242,7 @@ TEST(InstallFolder, TheUserFolderGetsBackALinkItLost) {
   TempRoot root;
   const std::string installed = Installation(root, "sistema");
   const std::string user = root.Prefix("xdg");
-  ASSERT_TRUE(DataFolder(root, "xdg").lblDir == user && WriteMissingDataFiles(user));
+  ASSERT_TRUE(DataFolder(root, "xdg").gameFolder == user && WriteMissingDataFiles(user));
   // Natale links to an installation that moved away; Musiche is a real folder of the player's.
   QFile::link(QString::fromStdString(root.Prefix("spostato") + "Brenvola/Natale"),
               QString::fromStdString(user + "Brenvola/Natale"));

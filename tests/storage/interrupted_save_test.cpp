@@ -20,13 +20,13 @@ namespace {
 using testing::DataFolder;
 using testing::TempRoot;
 
-GameState Standings(const std::string& lblDir, const std::string& name, std::int32_t points) {
+GameState Standings(const std::string& gameFolder, const std::string& name, std::int32_t points) {
   GameState s;
-  s.lblDir = lblDir;
-  s.lblClassNome2(2) = name;
+  s.gameFolder = gameFolder;
+  s.standings(2).name = name;
   for (int i = 1; i <= 3; ++i) {
-    s.lblClassPunti2(i) = points * i;
-    s.lblClassTomb2(i) = points + i;
+    s.standings(i).points = points * i;
+    s.standings(i).tombolaWins = points + i;
   }
   SortStandings(s);
   return s;
@@ -35,17 +35,17 @@ GameState Standings(const std::string& lblDir, const std::string& name, std::int
 TEST(InterruptedSave, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
   TempRoot root;
   const DataFolder dir(root), reference(root, "riferimento");
-  const GameState before = Standings(dir.lblDir, "Anna", 7);
-  const GameState after = Standings(dir.lblDir, "Bartolomeo Maria, detto il Lungo", 123456);
+  const GameState before = Standings(dir.gameFolder, "Anna", 7);
+  const GameState after = Standings(dir.gameFolder, "Bartolomeo Maria, detto il Lungo", 123456);
 
   // The two complete files, made in a folder of their own.
   DiskDataFiles files;
   GameState ref = before;
-  ref.lblDir = reference.lblDir;
+  ref.gameFolder = reference.gameFolder;
   files.SaveStandings(ref);
   const QByteArray oldBytes = reference.Bytes("Classifica.txt");
   ref = after;
-  ref.lblDir = reference.lblDir;
+  ref.gameFolder = reference.gameFolder;
   files.SaveStandings(ref);
   const QByteArray newBytes = reference.Bytes("Classifica.txt");
   ASSERT_NE(oldBytes, newBytes);
@@ -90,7 +90,7 @@ TEST(InterruptedSave, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
     (now == oldBytes ? sawOld : sawNew)++;
     // The next start reads it whole: saving over it keeps nothing aside.
     GameState next;
-    next.lblDir = dir.lblDir;
+    next.gameFolder = dir.gameFolder;
     files.LoadStandings(next);
     files.SaveStandings(next);
     ASSERT_FALSE(testing::Exists(dir.File("Classifica.txt.bad"))) << "round " << round;

@@ -21,9 +21,9 @@ using Three = std::array<std::int32_t, 3>;
 GameState WithPoints(const Three& points, const Three& tombole = {0, 0, 0}) {
   GameState s;
   for (int i = 1; i <= 3; ++i) {
-    s.lblClassPunti2(i) = points[i - 1];
-    s.lblClassTomb2(i) = tombole[i - 1];
-    s.lblClassTombsa2(i) = 100 + i;
+    s.standings(i).points = points[i - 1];
+    s.standings(i).tombolaWins = tombole[i - 1];
+    s.standings(i).granpienoWins = 100 + i;
   }
   return s;
 }
@@ -51,12 +51,11 @@ TEST(Standings, RankByPointsOnlyWithTiesInPlayerOrder) {
     SortStandings(s);
     for (int p = 1; p <= 3; ++p) {
       SCOPED_TRACE(::testing::Message() << c.points[0] << "/" << c.points[1] << "/" << c.points[2] << " place " << p);
-      EXPECT_EQ(s.lblClassNome(p), c.ranked[p - 1]);
-      const int i = s.lblClassNome(p) == "Lidia" ? 1 : s.lblClassNome(p) == "Giocatore" ? 2 : 3;
-      EXPECT_EQ(s.lblClassPunti(p), c.points[i - 1]);
-      EXPECT_EQ(s.lblClassTomb(p), c.tombole[i - 1]);
-      EXPECT_EQ(s.lblClassTombsa(p), 100 + i);
-      EXPECT_EQ(s.lblClassN(p), Text(p));  // never touched
+      EXPECT_EQ(s.rankedStandings(p).name, c.ranked[p - 1]);
+      const int i = s.rankedStandings(p).name == "Lidia" ? 1 : s.rankedStandings(p).name == "Giocatore" ? 2 : 3;
+      EXPECT_EQ(s.rankedStandings(p).points, c.points[i - 1]);
+      EXPECT_EQ(s.rankedStandings(p).tombolaWins, c.tombole[i - 1]);
+      EXPECT_EQ(s.rankedStandings(p).granpienoWins, 100 + i);
     }
   }
 }
@@ -77,22 +76,22 @@ TEST(Standings, SimplifyingBringsTheLastPlaceToZero) {
     GameState s;
     const char* names[] = {"Massimo", "Anna", "Lidia"};  // as a human named Anna left them
     for (int p = 1; p <= 3; ++p) {
-      s.lblClassNome(p) = names[p - 1];
-      s.lblClassPunti(p) = c.ranked[p - 1];
-      s.lblClassTomb(p) = 10 + p;
-      s.lblClassTombsa(p) = 20 + p;
+      s.rankedStandings(p).name = names[p - 1];
+      s.rankedStandings(p).points = c.ranked[p - 1];
+      s.rankedStandings(p).tombolaWins = 10 + p;
+      s.rankedStandings(p).granpienoWins = 20 + p;
     }
     SimplifyScores(s);
     for (int p = 1; p <= 3; ++p) {
-      EXPECT_EQ(s.lblClassPunti(p), c.simplified[p - 1]) << p;
-      EXPECT_EQ(s.lblClassNome(p), names[p - 1]);
-      EXPECT_EQ(s.lblClassTomb(p), 10 + p);
-      EXPECT_EQ(s.lblClassTombsa(p), 20 + p);
+      EXPECT_EQ(s.rankedStandings(p).points, c.simplified[p - 1]) << p;
+      EXPECT_EQ(s.rankedStandings(p).name, names[p - 1]);
+      EXPECT_EQ(s.rankedStandings(p).tombolaWins, 10 + p);
+      EXPECT_EQ(s.rankedStandings(p).granpienoWins, 20 + p);
     }
-    EXPECT_EQ(s.lblClassPunti2(kMassimo), c.simplified[0]);
-    EXPECT_EQ(s.lblClassPunti2(kHuman), c.simplified[1]);
-    EXPECT_EQ(s.lblClassPunti2(kLidia), c.simplified[2]);
-    EXPECT_EQ(s.lblClassTomb2(kLidia), 0);  // wins stay as they were in both stores
+    EXPECT_EQ(s.standings(kMassimo).points, c.simplified[0]);
+    EXPECT_EQ(s.standings(kHuman).points, c.simplified[1]);
+    EXPECT_EQ(s.standings(kLidia).points, c.simplified[2]);
+    EXPECT_EQ(s.standings(kLidia).tombolaWins, 0);  // wins stay as they were in both stores
   }
 }
 
@@ -100,21 +99,21 @@ TEST(PrizeTable, GrowsByTheBaseValues) {
   GameState s;  // saved values 2, 6, 12, 30, 60, 120
   GrowPrizeTable(s);  // at start-up
   const std::int32_t startUp[] = {4, 12, 24, 60, 120, 240};
-  for (int k = 1; k <= 6; ++k) EXPECT_EQ(s.lblCombPunti(k), startUp[k - 1]) << k;
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(s.prizes(k), startUp[k - 1]) << k;
   GrowPrizeTable(s);  // the first game of the run
   const std::int32_t firstGame[] = {6, 18, 36, 90, 180, 360};
-  for (int k = 1; k <= 6; ++k) EXPECT_EQ(s.lblCombPunti(k), firstGame[k - 1]) << k;
-  EXPECT_EQ(s.lblCombPunti(0), 1);  // the current row is not a prize
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(s.prizes(k), firstGame[k - 1]) << k;
+  EXPECT_EQ(s.prizeRow, 1);  // the current row is not a prize
 }
 
 TEST(PrizeTable, StopsAtThe32BitBound) {
   GameState s;
-  for (int k = 1; k <= 6; ++k) s.lblCombPunti(k) = kMax - 1;
+  for (int k = 1; k <= 6; ++k) s.prizes(k) = kMax - 1;
   GrowPrizeTable(s);
-  for (int k = 1; k <= 6; ++k) EXPECT_EQ(s.lblCombPunti(k), kMax) << k;
-  s.lblCombPunti(1) = kMin;
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(s.prizes(k), kMax) << k;
+  s.prizes(1) = kMin;
   GrowPrizeTable(s);
-  EXPECT_EQ(s.lblCombPunti(1), kMin + 2);
+  EXPECT_EQ(s.prizes(1), kMin + 2);
 }
 
 TEST(Points, SaturatingAdditionTable) {

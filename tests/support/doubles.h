@@ -55,7 +55,7 @@ class MemoryDataFiles final : public DataFiles {
   void SaveStandings(const GameState& s) override {
     ++standingsSaves;
     saves.push_back("Classifica");
-    savedPoints = {s.lblClassPunti2(1), s.lblClassPunti2(2), s.lblClassPunti2(3)};
+    savedPoints = {s.standings(1).points, s.standings(2).points, s.standings(3).points};
   }
   void LoadPrizeTable(GameState&) override {}
   void SavePrizeTable(const GameState&) override {

@@ -45,7 +45,7 @@ void PlayOnceAsNobody(const QString& setpriv, const fs::path& exe, QProcessEnvir
   // The idle picture came through the user's linked picture folder: many colours, not an
   // empty box.
   const xscreen::Places places;
-  const QRect idle = places.Box("ImgLidiaeMassimo");
+  const QRect idle = places.Box("opponentsPicture");
   QSet<QRgb> colours;
   const QImage shot = xscreen::Shot();
   for (int y = idle.top() + 4; y < idle.bottom() - 4; y += 3)

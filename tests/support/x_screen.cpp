@@ -70,12 +70,12 @@ bool Places::PanelShown(const QImage& img, const std::string& panel) const {
 }
 
 bool Places::BigBoardShown(const QImage& img) const {
-  const QRgb first = Pixel(img, Corner("lblN(1)"));
-  return PanelShown(img, "FraCartellone") && (first == 0xFFFFFF || first == kPinkPixel);
+  const QRgb first = Pixel(img, Corner("bigBoard(1)"));
+  return PanelShown(img, "bigBoardPanel") && (first == 0xFFFFFF || first == kPinkPixel);
 }
 
 bool Places::PromptShown(const QImage& img) const {
-  const QRect prompt = Box("lblCommento2");
+  const QRect prompt = Box("bigBoardPromptLeft");
   int dark = 0;
   for (int y = prompt.top(); y <= prompt.bottom(); ++y)
     for (int x = prompt.left(); x <= prompt.right(); ++x) dark += qGray(img.pixel(x, y)) < 90;
@@ -85,12 +85,12 @@ bool Places::PromptShown(const QImage& img) const {
 std::set<int> Places::Drawn(const QImage& img) const {
   std::set<int> drawn;
   for (int n = 1; n <= 90; ++n)
-    if (Pixel(img, Corner(ElementName("lblN", n))) == kPinkPixel) drawn.insert(n);
+    if (Pixel(img, Corner(ElementName("bigBoard", n))) == kPinkPixel) drawn.insert(n);
   return drawn;
 }
 
 bool Places::Marked(const QImage& img, int cell) const {
-  const QRgb c = Pixel(img, Corner(ElementName("lblG", cell)));
+  const QRgb c = Pixel(img, Corner(ElementName("humanBoard", cell)));
   return c == kPinkPixel || c == kYellowPixel;
 }
 
@@ -210,7 +210,7 @@ int RedPixels(const QImage& img, const QRect& r) {
 
 QRect NameBox() {
   const Layout splash = SplashLayout();
-  const Element* e = splash.Find("TxtNomeGiocatore");
+  const Element* e = splash.Find("nameBox");
   if (!e) throw std::runtime_error("no name box");
   return QRect(TwipsToPixels(e->left), TwipsToPixels(e->top), TwipsToPixels(e->width),
                TwipsToPixels(e->height));
@@ -264,14 +264,14 @@ std::string EnterName(const QString& name) {
 
 std::string ExitThroughTheMenu(const Places& places, QProcess& game,
                                const std::function<void()>& atTheDedication) {
-  Click(places.Centre("lblPulsante(4)"));
-  if (!WaitFor([&](const QImage& img) { return places.PanelShown(img, "FraEsci"); }, 5000))
+  Click(places.Centre("menuButton(4)"));
+  if (!WaitFor([&](const QImage& img) { return places.PanelShown(img, "exitPanel"); }, 5000))
     return "the exit question did not open";
-  Click(places.Centre("lblESci(1)"));
+  Click(places.Centre("exitAnswer(1)"));
   if (!WaitFor([](const QImage& img) { return Pixel(img, QPoint(3, 3)) == kDedicationBack; }, 10000))
     return "no dedication after \"S\xC3\xAC\"";
   if (atTheDedication) atTheDedication();
-  Click(places.Centre("cmdOk"));
+  Click(places.Centre("dedicationOk"));
   if (!game.waitForFinished(15000)) return "the program did not end after \"Ok!\"";
   return {};
 }
@@ -295,7 +295,7 @@ void BoardPlayer::Play(const QImage& img) {
     const int column = (n - 1) / 10 + 1;
     for (int cell : kPatternCells[column - 1]) {
       if (markedCells_.count(cell)) continue;
-      Click(places_.Centre(ElementName("lblG", cell)));
+      Click(places_.Centre(ElementName("humanBoard", cell)));
       QThread::msleep(60);
       if (places_.Marked(Shot(), cell)) {
         markedCells_.insert(cell);

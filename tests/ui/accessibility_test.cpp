@@ -45,9 +45,9 @@ TEST(Accessibility, EveryBoardCellSaysItsNumberAndStateWithItsBoardNamed) {
     const char* array;
     Board GameState::*board;
     const char* name;
-  } boards[] = {{"lblL", &GameState::lblL, "Cartella di Lidia"},
-                {"lblG", &GameState::lblG, "La tua cartella"},
-                {"lblM", &GameState::lblM, "Cartella di Massimo"}};
+  } boards[] = {{"lidiaBoard", &GameState::lidiaBoard, "Cartella di Lidia"},
+                {"humanBoard", &GameState::humanBoard, "La tua cartella"},
+                {"massimoBoard", &GameState::massimoBoard, "Cartella di Massimo"}};
   for (const Case& c : cases) {
     for (const auto& b : boards)
       for (BoardCell& cell : t.s.*(b.board))
@@ -70,21 +70,21 @@ TEST(Accessibility, EveryBoardCellSaysItsNumberAndStateWithItsBoardNamed) {
     }
   }
   // The cell's place: cell 12 lies in the third row of the second column.
-  EXPECT_EQ(Description(t.window->element("lblG(12)")), "La tua cartella, riga 3, colonna 2");
+  EXPECT_EQ(Description(t.window->element("humanBoard(12)")), "La tua cartella, riga 3, colonna 2");
 }
 
 TEST(Accessibility, TheMarkedCellIsRenamedWhenTheClickMarksIt) {
   WindowTable t;
   const int index = t.RunToHumanMarking();
   ASSERT_GT(index, 0);
-  QWidget* cell = t.window->element(ElementName("lblG", index));
-  const QString number = QString::number(t.s.lblG(index).number);
+  QWidget* cell = t.window->element(ElementName("humanBoard", index));
+  const QString number = QString::number(t.s.humanBoard(index).number);
   EXPECT_EQ(Name(cell), number + ", non segnato");
   // The big board tells which numbers are out.
-  EXPECT_EQ(Name(t.window->element(ElementName("lblN", t.s.lblEstratto))), number + ", estratto");
+  EXPECT_EQ(Name(t.window->element(ElementName("bigBoard", t.s.turn.drawn))), number + ", estratto");
   ClickOn(cell);
-  ASSERT_NE(t.s.lblG(index).back, StateColour::White);
-  EXPECT_EQ(Name(cell), number + (t.s.lblG(index).back == StateColour::Pink ? ", segnato"
+  ASSERT_NE(t.s.humanBoard(index).back, StateColour::White);
+  EXPECT_EQ(Name(cell), number + (t.s.humanBoard(index).back == StateColour::Pink ? ", segnato"
                                                                              : ", combinazione"));
 }
 
@@ -96,19 +96,19 @@ TEST(Accessibility, AScreenReadersPressDoesWhatAClickDoes) {
   const int other = index == 1 ? 2 : 1;
   const GameState before = t.s;
   QAccessibleActionInterface* wrong =
-      Spoken(t.window->element(ElementName("lblG", other)))->actionInterface();
+      Spoken(t.window->element(ElementName("humanBoard", other)))->actionInterface();
   ASSERT_NE(wrong, nullptr);
   ASSERT_TRUE(wrong->actionNames().contains(QAccessibleActionInterface::pressAction()));
   wrong->doAction(QAccessibleActionInterface::pressAction());
-  EXPECT_EQ(t.s.lblG, before.lblG);
-  EXPECT_EQ(t.s.lblPresenza, before.lblPresenza);
+  EXPECT_EQ(t.s.humanBoard, before.humanBoard);
+  EXPECT_EQ(t.s.turn, before.turn);
 
-  Spoken(t.window->element(ElementName("lblG", index)))
+  Spoken(t.window->element(ElementName("humanBoard", index)))
       ->actionInterface()
       ->doAction(QAccessibleActionInterface::pressAction());
-  EXPECT_NE(t.s.lblG(index).back, StateColour::White);
+  EXPECT_NE(t.s.humanBoard(index).back, StateColour::White);
   // Lidia's board takes no clicks and offers no press.
-  EXPECT_FALSE(Spoken(t.window->element("lblL(1)"))
+  EXPECT_FALSE(Spoken(t.window->element("lidiaBoard(1)"))
                    ->actionInterface()
                    ->actionNames()
                    .contains(QAccessibleActionInterface::pressAction()));
@@ -119,7 +119,7 @@ TEST(Accessibility, MenuEntriesSayTheirCaptionAndWhetherTheyArePressed) {
   const char* captions[] = {"Nuovo", "Regole", "Opzioni", "Esci"};
   const char* keys[] = {"Alt+N", "Alt+R", "Alt+O", "Alt+E"};
   for (int i = 1; i <= 4; ++i) {
-    QWidget* b = t.window->element(ElementName("lblPulsante", i));
+    QWidget* b = t.window->element(ElementName("menuButton", i));
     EXPECT_EQ(Name(b), captions[i - 1]);
     EXPECT_EQ(Role(b), QAccessible::Button);
     EXPECT_EQ(Spoken(b)->text(QAccessible::Accelerator), keys[i - 1]);
@@ -127,7 +127,7 @@ TEST(Accessibility, MenuEntriesSayTheirCaptionAndWhetherTheyArePressed) {
     EXPECT_FALSE(Spoken(b)->state().checked);
   }
   for (int i = 2; i <= 4; ++i) {
-    QWidget* b = t.window->element(ElementName("lblPulsante", i));
+    QWidget* b = t.window->element(ElementName("menuButton", i));
     ClickOn(b);
     EXPECT_EQ(Name(b), QString(captions[i - 1]) + ", premuto");
     EXPECT_TRUE(Spoken(b)->state().checked);
@@ -135,13 +135,13 @@ TEST(Accessibility, MenuEntriesSayTheirCaptionAndWhetherTheyArePressed) {
     EXPECT_EQ(Name(b), captions[i - 1]);
     EXPECT_FALSE(Spoken(b)->state().checked);
   }
-  ClickOn(t.window->element("lblPulsante(1)"));
-  EXPECT_EQ(Name(t.window->element("lblPulsante(1)")), "Gioca!");
+  ClickOn(t.window->element("menuButton(1)"));
+  EXPECT_EQ(Name(t.window->element("menuButton(1)")), "Gioca!");
 }
 
 TEST(Accessibility, OptionsSayTheirNameAndValue) {
   WindowTable t;
-  ClickOn(t.window->element("lblPulsante(3)"));
+  ClickOn(t.window->element("menuButton(3)"));
   struct Case {
     int option;
     const char* before;
@@ -151,39 +151,39 @@ TEST(Accessibility, OptionsSayTheirNameAndValue) {
                         {2, "Cartellone: S\xC3\xAC", "Cartellone: No"},
                         {3, "Colore sfondo: 1", "Colore sfondo: 2"}};
   for (const Case& c : cases) {
-    QWidget* name = t.window->element(ElementName("lblOpzione", c.option));
-    QWidget* value = t.window->element(ElementName("lblVoceOpzioni", c.option));
+    QWidget* name = t.window->element(ElementName("optionName", c.option));
+    QWidget* value = t.window->element(ElementName("optionValue", c.option));
     EXPECT_EQ(Name(name), QString::fromUtf8(c.before));
     EXPECT_EQ(Name(value), QString::fromUtf8(c.before));
     EXPECT_EQ(Role(name), QAccessible::Button);
     ClickOn(name);
     EXPECT_EQ(Name(name), QString::fromUtf8(c.after));
     EXPECT_EQ(Name(value), QString::fromUtf8(c.after));
-    EXPECT_EQ(Spoken(name)->text(QAccessible::Value), t.window->cell(ElementName("lblVoceOpzioni", c.option))->text());
+    EXPECT_EQ(Spoken(name)->text(QAccessible::Value), t.window->cell(ElementName("optionValue", c.option))->text());
   }
 }
 
 TEST(Accessibility, ExitAnswersOkAndTheNameBox) {
   WindowTable t;
-  for (auto [element, name] : {std::pair{"lblESci(1)", kYes}, std::pair{"lblESci(2)", QString("No")}}) {
+  for (auto [element, name] : {std::pair{"exitAnswer(1)", kYes}, std::pair{"exitAnswer(2)", QString("No")}}) {
     QWidget* answer = t.window->element(element);
     EXPECT_EQ(Name(answer), name);
     EXPECT_EQ(Role(answer), QAccessible::Button);
     EXPECT_EQ(Description(answer), "Vuoi davvero uscire?");
   }
-  QWidget* ok = t.window->element("cmdOk");
+  QWidget* ok = t.window->element("dedicationOk");
   EXPECT_EQ(Name(ok), "Ok!");
   EXPECT_EQ(Role(ok), QAccessible::Button);
   // The status line and other captions are read as they are shown.
-  EXPECT_EQ(Name(t.window->element("lblNumeroEstrazione")), "Per iniziare clicca su 'Nuovo'");
-  EXPECT_EQ(Role(t.window->element("lblNumeroEstrazione")), QAccessible::StaticText);
+  EXPECT_EQ(Name(t.window->element("drawCaption")), "Per iniziare clicca su 'Nuovo'");
+  EXPECT_EQ(Role(t.window->element("drawCaption")), QAccessible::StaticText);
 
   SplashState state;
   SplashWindow splash(state, {});
   EXPECT_EQ(Name(splash.nameBox()), "Il tuo nome");
   EXPECT_EQ(Role(splash.nameBox()), QAccessible::EditableText);
   EXPECT_EQ(Description(splash.nameBox()).toStdString(), kSplashPrompt);
-  state.lblSplash0 = std::string(kRefuseLidia);
+  state.prompt = std::string(kRefuseLidia);
   splash.render(state);
   EXPECT_EQ(Description(splash.nameBox()).toStdString(), kRefuseLidia);
 }
@@ -199,20 +199,20 @@ std::string TreeParent() { return std::filesystem::path(BRENVOLA_TREE_DIR).paren
 
 TEST(Accessibility, PicturesSayWhatTheyShowAndAnEmptyBoxSaysNothing) {
   WindowTable t;
-  t.s.lblDir = TreeParent();
-  t.s.ImgNatale = Path(t.s, "/Brenvola/Natale/23.jpg");
-  t.s.ImgLidia = Path(t.s, "/Brenvola/Immagini/Lidia4.jpg");
-  t.s.ImgMassimo = Path(t.s, "/Brenvola/Immagini/Massimo5.jpg");
+  t.s.gameFolder = TreeParent();
+  t.s.numberPicture = Path(t.s, "/Brenvola/Natale/23.jpg");
+  t.s.lidiaPortrait = Path(t.s, "/Brenvola/Immagini/Lidia4.jpg");
+  t.s.massimoPortrait = Path(t.s, "/Brenvola/Immagini/Massimo5.jpg");
   t.window->render(t.s);
   const std::pair<const char*, const char*> pictures[] = {
-      {"ImgNatale", "23, Lo scemo (\xC2\xAB'O scemo\xC2\xBB)"},
-      {"ImgLidia", "Lidia, esultante"},
-      {"ImgMassimo", "Massimo, trionfante"},
-      {"imgTitolo", "Brenvola - Tombola di Natale"},
-      {"ImgLidiaeMassimo", "Lidia e Massimo accanto all'albero"},
-      {"ImgEsci", "Lidia e Massimo salutano"},
-      {"ImgMamma", "Buon Natale!"},
-      {"ImgCD", "Grazie! di aver giocato con noi"},
+      {"numberPicture", "23, Lo scemo (\xC2\xAB'O scemo\xC2\xBB)"},
+      {"lidiaPortrait", "Lidia, esultante"},
+      {"massimoPortrait", "Massimo, trionfante"},
+      {"titlePicture", "Brenvola - Tombola di Natale"},
+      {"opponentsPicture", "Lidia e Massimo accanto all'albero"},
+      {"exitPicture", "Lidia e Massimo salutano"},
+      {"dedicationPhoto", "Buon Natale!"},
+      {"creditsPhoto", "Grazie! di aver giocato con noi"},
   };
   for (const auto& [element, name] : pictures) {
     QWidget* box = t.window->element(element);
@@ -221,12 +221,12 @@ TEST(Accessibility, PicturesSayWhatTheyShowAndAnEmptyBoxSaysNothing) {
     EXPECT_EQ(Role(box), QAccessible::Graphic) << element;
   }
   // The next card renames the box; a card that cannot be read leaves it empty and silent.
-  t.s.ImgNatale = Path(t.s, "/Brenvola/Natale/90.jpg");
+  t.s.numberPicture = Path(t.s, "/Brenvola/Natale/90.jpg");
   t.window->render(t.s);
-  EXPECT_EQ(Name(t.window->element("ImgNatale")), QString::fromUtf8("90, La paura (\xC2\xAB'A paura\xC2\xBB)"));
-  t.s.ImgNatale = "/nowhere/Brenvola/Natale/24.jpg";
+  EXPECT_EQ(Name(t.window->element("numberPicture")), QString::fromUtf8("90, La paura (\xC2\xAB'A paura\xC2\xBB)"));
+  t.s.numberPicture = "/nowhere/Brenvola/Natale/24.jpg";
   t.window->render(t.s);
-  EXPECT_EQ(Name(t.window->element("ImgNatale")), "");
+  EXPECT_EQ(Name(t.window->element("numberPicture")), "");
 }
 
 TEST(PictureNames, EveryCardHasItsNumberAndAMeaningOfItsOwn) {

@@ -106,7 +106,7 @@ struct Picks {
 Picks Pick(const GameState& s) {
   Picks p;
   for (int i = 1; i <= 81 && !p.b; ++i) {
-    if (s.lblG(i).number < 1) continue;
+    if (s.humanBoard(i).number < 1) continue;
     if (!p.a) {
       p.a = i;
       continue;
@@ -114,7 +114,7 @@ Picks Pick(const GameState& s) {
     if ((i - 1) % 9 == (p.a - 1) % 9) p.b = i;
   }
   std::set<int> held;
-  for (const BoardCell& c : s.lblG) held.insert(c.number);
+  for (const BoardCell& c : s.humanBoard) held.insert(c.number);
   for (int n = 1; n <= 90 && !p.missing; ++n)
     if (!held.count(n)) p.missing = n;
   return p;
@@ -126,31 +126,31 @@ TEST(Announcer, ADrawAMarkACombinationAndTheEndAreSpokenWithoutAKey) {
   GameState& s = t.s;
   const Picks p = Pick(s);
   ASSERT_TRUE(p.a && p.b && p.missing);
-  const int na = s.lblG(p.a).number, nb = s.lblG(p.b).number;
-  s.lblClassNome2(kHuman) = "Mario";
+  const int na = s.humanBoard(p.a).number, nb = s.humanBoard(p.b).number;
+  s.standings(kHuman).name = "Mario";
   const char* ranked[3] = {"Lidia", "Mario", "Massimo"};
   for (int r = 1; r <= 3; ++r) {
-    s.lblClassNome(r) = ranked[r - 1];
-    s.lblClassPunti(r) = 120 - 43 * (r - 1);
+    s.rankedStandings(r).name = ranked[r - 1];
+    s.rankedStandings(r).points = 120 - 43 * (r - 1);
   }
-  s.lblNEstratti = 1;
-  s.lblNumeroGioco = 4;
+  s.currentDraw = 1;
+  s.gameNumber = 4;
 
   // What the rules write at each moment, and what the player hears after the render.
   auto draw = [&](int n, int humanCell) {
     return [=, &s] {
-      s.lblEstratto = s.lblEstratto2 = n;
-      s.lblN(n) = StateColour::Pink;
-      s.lblNumeriRimasti -= 1;
-      for (int k = 1; k <= 3; ++k) s.lblPresenza(k) = PresenceCell{};
-      s.lblPresenza(kHuman).value = humanCell;
+      s.turn.drawn = n;
+      s.alreadyDrawn(n) = true;
+      s.numbersLeft -= 1;
+      s.turn.ClearHolders();
+      s.turn.heldAt(kHuman) = humanCell;
     };
   };
   auto verify = [&](std::initializer_list<int> reached, int nextTarget) {
     return [=, &s] {
-      for (int k : reached) s.lblPresenza(k).back = StateColour::Yellow;
-      s.lblNEstratti += 1;
-      s.lblObiettivo = nextTarget;
+      for (int k : reached) s.turn.reachedTarget(k) = true;
+      s.currentDraw += 1;
+      s.target = nextTarget;
     };
   };
   struct Moment {
@@ -162,47 +162,47 @@ TEST(Announcer, ADrawAMarkACombinationAndTheEndAreSpokenWithoutAKey) {
   const Moment moments[] = {
       {"a number the player holds", draw(na, p.a),
        QStringLiteral("Estratto %1: ce l'hai, %2.").arg(na).arg(Where(p.a))},
-      {"the player's mark", [&] { s.lblG(p.a).back = StateColour::Pink; },
+      {"the player's mark", [&] { s.humanBoard(p.a).back = StateColour::Pink; },
        QStringLiteral("%1 segnato.").arg(na)},
       {"a verification nobody scored at", verify({}, 2), none},
       {"a number the player lacks", draw(p.missing, 0),
        QStringLiteral("Estratto %1: non ce l'hai.").arg(p.missing)},
       {"Lidia marks: nothing is said until the verification",
-       [&] { s.lblCommentoLidia = "Ambo!"; }, none},
+       [&] { s.lidiaRemark = "Ambo!"; }, none},
       {"a second number the player holds, in the same row", draw(nb, p.b),
        QStringLiteral("Estratto %1: ce l'hai, %2.").arg(nb).arg(Where(p.b))},
       {"the mark that completes the target", [&] {
-         s.lblG(p.a).back = s.lblG(p.b).back = StateColour::Yellow;
-         s.lblPresenza(kHuman).back = StateColour::Yellow;
+         s.humanBoard(p.a).back = s.humanBoard(p.b).back = StateColour::Yellow;
+         s.turn.reachedTarget(kHuman) = true;
        }, QStringLiteral("%1 segnato. Ambo!").arg(nb)},
       {"the verification of two players", verify({kMassimo}, 3), QStringLiteral("Ambo per te e Massimo.")},
       {"all three at once", [&] {
-         for (int k = 1; k <= 3; ++k) s.lblPresenza(k) = PresenceCell{};
+         s.turn.ClearHolders();
          verify({kLidia, kHuman, kMassimo}, 4)();
        }, QStringLiteral("Terno per te, Lidia e Massimo.")},
       {"the target rises by itself: nothing to say", [&] {
-         for (int k = 1; k <= 3; ++k) s.lblPresenza(k) = PresenceCell{};
-         s.lblObiettivo = 45;
+         s.turn.ClearHolders();
+         s.target = 45;
        }, none},
       {"the end with the Granpieno of Lidia", [&] {
-         for (int k = 1; k <= 3; ++k) s.lblPresenza(k) = PresenceCell{};
+         s.turn.ClearHolders();
          verify({kLidia}, 45)();
-         s.lblFineGioco = true;
-         s.lblGiocoTerminatoVisible = true;
+         s.gameOver = true;
+         s.gameOverCaptionVisible = true;
        }, QStringLiteral("Gioco terminato. Granpieno per Lidia. Sei al secondo posto con 77 punti.")},
       {"a new game", [&] {
-         s.lblGiocoTerminatoVisible = false;
-         s.lblNumeroGioco = 5;
-         s.lblNEstratti = 1;
-         s.lblNumeriRimasti = 90;
-         for (int k = 1; k <= 3; ++k) s.lblPresenza(k) = PresenceCell{};
+         s.gameOverCaptionVisible = false;
+         s.gameNumber = 5;
+         s.currentDraw = 1;
+         s.numbersLeft = 90;
+         s.turn.ClearHolders();
        }, QStringLiteral("Inizia il gioco numero 5.")},
       {"the end when the bag runs out", [&] {
-         s.lblNEstratti += 1;
-         s.lblGiocoTerminatoVisible = true;
+         s.currentDraw += 1;
+         s.gameOverCaptionVisible = true;
        }, QStringLiteral("Gioco terminato. Nessun Granpieno. Sei al secondo posto con 77 punti.")},
-      {"the exit question", [&] { s.FraEsciVisible = true; }, QStringLiteral("Vuoi davvero uscire?")},
-      {"the farewell", [&] { s.lblCiaoCiaoVisible = true; s.lblESciVisible = false; },
+      {"the exit question", [&] { s.exitPanelVisible = true; }, QStringLiteral("Vuoi davvero uscire?")},
+      {"the farewell", [&] { s.exitConfirmed = true; s.exitAnswersVisible = false; },
        QStringLiteral("Ciao Ciao!")},
   };
   t.window->render(s);
@@ -223,7 +223,7 @@ TEST(Announcer, ADrawAMarkACombinationAndTheEndAreSpokenWithoutAKey) {
     EXPECT_TRUE(t.listener.heard.empty()) << m.what << " again: " << t.listener.Last().toStdString();
   }
   // The dedication: its lines, headings ending with a stop.
-  s.FraPubblicitaVisible = true;
+  s.dedicationPanelVisible = true;
   t.window->render(s);
   ASSERT_EQ(t.listener.heard.size(), 1u);
   EXPECT_TRUE(t.listener.heard[0].startsWith(QStringLiteral("Grazie di cuore! Brenvola ")))
@@ -279,10 +279,10 @@ TEST(Announcer, AWholeGameIsHeardDrawByDrawToItsEnd) {
   t.Key(Qt::Key_N, Qt::AltModifier);
   std::vector<int> drawn;
   int marks = 0, ends = 0;
-  for (int guard = 0; guard < 5000 && !t.s.lblGiocoTerminatoVisible; ++guard) {
+  for (int guard = 0; guard < 5000 && !t.s.gameOverCaptionVisible; ++guard) {
     const std::size_t before = t.listener.heard.size();
-    const int left = t.s.lblNumeriRimasti;
-    const int holder = t.s.lblPresenza(kHuman).value;
+    const int left = t.s.numbersLeft;
+    const int holder = t.s.turn.heldAt(kHuman);
     const bool owed = holder > 0 && t.game.MarkingOwed(holder);
     if (owed) {
       // The drawn number's cell by E, then Space: the focus is there, the mark is heard. E on
@@ -291,22 +291,22 @@ TEST(Announcer, AWholeGameIsHeardDrawByDrawToItsEnd) {
       t.Key(Qt::Key_E);
       ASSERT_EQ(t.Focused(), t.Cell(holder));
       t.Key(Qt::Key_Space);
-      ASSERT_NE(t.s.lblG(holder).back, StateColour::White);
+      ASSERT_NE(t.s.humanBoard(holder).back, StateColour::White);
       ASSERT_EQ(t.listener.heard.size(), before + (there ? 2 : 1));
-      const QString mark = QStringLiteral("%1 segnato").arg(t.s.lblG(holder).number);
+      const QString mark = QStringLiteral("%1 segnato").arg(t.s.humanBoard(holder).number);
       EXPECT_TRUE(t.listener.heard.back().startsWith(mark)) << t.listener.heard.back().toStdString();
       EXPECT_EQ(t.listener.heard.back().endsWith(QStringLiteral("!")),
-                t.s.lblPresenza(kHuman).back == StateColour::Yellow);
+                t.s.turn.reachedTarget(kHuman));
       ++marks;
       continue;
     }
     ASSERT_TRUE(t.timers.RunNext());
-    if (t.s.lblNumeriRimasti == left - 1) {
+    if (t.s.numbersLeft == left - 1) {
       // Exactly one announcement for the draw, with the number and whether it is held.
       ASSERT_EQ(t.listener.heard.size(), before + 1);
-      const int n = t.s.lblEstratto;
+      const int n = t.s.turn.drawn;
       drawn.push_back(n);
-      const int i = t.s.lblPresenza(kHuman).value;
+      const int i = t.s.turn.heldAt(kHuman);
       const QString expected = i ? QStringLiteral("Estratto %1: ce l'hai, %2.").arg(n).arg(Where(i))
                                  : QStringLiteral("Estratto %1: non ce l'hai.").arg(n);
       EXPECT_EQ(t.listener.heard.back(), expected);
@@ -314,11 +314,11 @@ TEST(Announcer, AWholeGameIsHeardDrawByDrawToItsEnd) {
     for (std::size_t k = before; k < t.listener.heard.size(); ++k)
       ends += t.listener.heard[k].startsWith(QStringLiteral("Gioco terminato")) ? 1 : 0;
   }
-  ASSERT_TRUE(t.s.lblGiocoTerminatoVisible);
-  EXPECT_EQ(static_cast<int>(drawn.size()), 90 - t.s.lblNumeriRimasti);
+  ASSERT_TRUE(t.s.gameOverCaptionVisible);
+  EXPECT_EQ(static_cast<int>(drawn.size()), 90 - t.s.numbersLeft);
   EXPECT_EQ(std::set<int>(drawn.begin(), drawn.end()).size(), drawn.size());
   int marked = 0;
-  for (const BoardCell& c : t.s.lblG) marked += c.back != StateColour::White ? 1 : 0;
+  for (const BoardCell& c : t.s.humanBoard) marked += c.back != StateColour::White ? 1 : 0;
   EXPECT_EQ(marks, marked);
   EXPECT_EQ(ends, 1);
   EXPECT_TRUE(t.listener.Last().endsWith(Narration::Place(t.s) + "."));
@@ -340,19 +340,19 @@ TEST(Announcer, EGoesToTheDrawnNumbersCellAndSTellsHowTheGameStands) {
 
   // A drawn number the player lacks: the focus stays, the player hears so.
   for (int guard = 0; guard < 500; ++guard) {
-    if (t.s.lblNumeriRimasti < 90 && t.s.lblPresenza(kHuman).value == 0) break;
-    if (const int held = t.s.lblPresenza(kHuman).value; held && t.game.MarkingOwed(held)) {
-      t.game.lblG_Click(held);  // the game waits for the player's marks
+    if (t.s.numbersLeft < 90 && t.s.turn.heldAt(kHuman) == 0) break;
+    if (const int held = t.s.turn.heldAt(kHuman); held && t.game.MarkingOwed(held)) {
+      t.game.OnHumanCellClicked(held);  // the game waits for the player's marks
       t.window->render(t.s);
       continue;
     }
     ASSERT_TRUE(t.timers.RunNext());
   }
-  ASSERT_EQ(t.s.lblPresenza(kHuman).value, 0);
+  ASSERT_EQ(t.s.turn.heldAt(kHuman), 0);
   QWidget* was = t.Focused();
   t.Key(Qt::Key_E);
   EXPECT_EQ(t.Focused(), was);
-  EXPECT_EQ(t.listener.Last(), QStringLiteral("Estratto %1: non ce l'hai").arg(t.s.lblEstratto));
+  EXPECT_EQ(t.listener.Last(), QStringLiteral("Estratto %1: non ce l'hai").arg(t.s.turn.drawn));
 
   // One the player holds: E takes the focus there, from wherever it was.
   const int owed = t.RunToHumanMarking();
@@ -361,54 +361,54 @@ TEST(Announcer, EGoesToTheDrawnNumbersCellAndSTellsHowTheGameStands) {
   ASSERT_NE(t.Focused(), t.Cell(owed));
   t.Key(Qt::Key_E);
   EXPECT_EQ(t.Focused(), t.Cell(owed));
-  EXPECT_TRUE(t.window->cell(ElementName("lblG", owed))->focusFrameShown());
+  EXPECT_TRUE(t.window->cell(ElementName("humanBoard", owed))->focusFrameShown());
   // E again, with the focus there already: no move a screen reader would hear, so the draw and
   // the cell's place are said.
   const std::size_t heardBefore = t.listener.heard.size();
   t.Key(Qt::Key_E);
   EXPECT_EQ(t.Focused(), t.Cell(owed));
   ASSERT_EQ(t.listener.heard.size(), heardBefore + 1);
-  EXPECT_EQ(t.listener.Last(), QStringLiteral("Estratto %1: ce l'hai, %2").arg(t.s.lblEstratto).arg(Where(owed)));
+  EXPECT_EQ(t.listener.Last(), QStringLiteral("Estratto %1: ce l'hai, %2").arg(t.s.turn.drawn).arg(Where(owed)));
 
   // S: the draw, the last number and its state, the target, the place and the points.
-  t.s.lblClassNome2(kHuman) = t.s.lblClassNome(3) = "Mario";
-  t.s.lblClassPunti(3) = 6;
+  t.s.standings(kHuman).name = t.s.rankedStandings(3).name = "Mario";
+  t.s.rankedStandings(3).points = 6;
   t.Key(Qt::Key_S);
   EXPECT_EQ(t.listener.Last(),
             QStringLiteral("%1. Ultimo numero %2, da segnare. Obiettivo: %3. Sei al terzo posto con 6 punti.")
-                .arg(QString::fromStdString(t.s.lblNumeroEstrazione))
-                .arg(t.s.lblEstratto)
-                .arg(QString::fromUtf8(CombinationName(t.s.lblObiettivo))));
+                .arg(QString::fromStdString(t.s.drawCaption))
+                .arg(t.s.turn.drawn)
+                .arg(QString::fromUtf8(CombinationName(t.s.target))));
   t.Key(Qt::Key_Space);
   t.Key(Qt::Key_S);
-  EXPECT_TRUE(t.listener.Last().contains(QStringLiteral("Ultimo numero %1, segnato.").arg(t.s.lblEstratto)));
+  EXPECT_TRUE(t.listener.Last().contains(QStringLiteral("Ultimo numero %1, segnato.").arg(t.s.turn.drawn)));
 }
 
 TEST(Announcer, ThePlayersCellsAreCheckableAndAMarkChecksTheFocusedCell) {
   HeardTable t;
   ASSERT_TRUE(t.active);
   for (int i = 1; i <= 81; ++i) {
-    const bool numbered = t.s.lblG(i).number > 0;
-    EXPECT_EQ(t.StateOf(ElementName("lblG", i)).checkable, numbered) << i;
-    EXPECT_FALSE(t.StateOf(ElementName("lblG", i)).checked) << i;
+    const bool numbered = t.s.humanBoard(i).number > 0;
+    EXPECT_EQ(t.StateOf(ElementName("humanBoard", i)).checkable, numbered) << i;
+    EXPECT_FALSE(t.StateOf(ElementName("humanBoard", i)).checked) << i;
     // Their click toggles them, which is what makes a screen reader say the checked state.
-    EXPECT_EQ(t.Actions(ElementName("lblG", i)).contains("toggle"), numbered);
+    EXPECT_EQ(t.Actions(ElementName("humanBoard", i)).contains("toggle"), numbered);
     // Lidia's and Massimo's boards are only looked at.
-    EXPECT_FALSE(t.StateOf(ElementName("lblL", i)).checkable);
-    EXPECT_FALSE(t.StateOf(ElementName("lblM", i)).checkable);
-    EXPECT_FALSE(t.Actions(ElementName("lblL", i)).contains("toggle"));
+    EXPECT_FALSE(t.StateOf(ElementName("lidiaBoard", i)).checkable);
+    EXPECT_FALSE(t.StateOf(ElementName("massimoBoard", i)).checkable);
+    EXPECT_FALSE(t.Actions(ElementName("lidiaBoard", i)).contains("toggle"));
   }
   const int owed = t.RunToHumanMarking();
   ASSERT_GT(owed, 0);
   t.Key(Qt::Key_E);
   t.listener.Clear();
   t.Key(Qt::Key_Space);
-  EXPECT_TRUE(t.StateOf(ElementName("lblG", owed)).checked);
+  EXPECT_TRUE(t.StateOf(ElementName("humanBoard", owed)).checked);
   EXPECT_EQ(t.listener.checkedChanges, std::vector<QObject*>{t.Cell(owed)});
   // A new game clears the marks and the checks with them.
-  t.turns.cmdInizia_Click();
+  t.turns.StartNewGame();
   t.window->render(t.s);
-  EXPECT_FALSE(t.StateOf(ElementName("lblG", owed)).checked);
+  EXPECT_FALSE(t.StateOf(ElementName("humanBoard", owed)).checked);
 }
 
 TEST(Announcer, TheFocusFollowsThePanelsAndAnOptionsNewValueIsSpoken) {
@@ -418,9 +418,9 @@ TEST(Announcer, TheFocusFollowsThePanelsAndAnOptionsNewValueIsSpoken) {
     Qt::Key key;
     const char* focused;  // the element with the focus after Alt+key
   };
-  const Step steps[] = {{Qt::Key_O, "lblOpzione(1)"}, {Qt::Key_O, "lblG(1)"},
-                        {Qt::Key_R, "TxtCaratteristiche"}, {Qt::Key_R, "lblG(1)"},
-                        {Qt::Key_E, "lblESci(2)"}};
+  const Step steps[] = {{Qt::Key_O, "optionName(1)"}, {Qt::Key_O, "humanBoard(1)"},
+                        {Qt::Key_R, "rulesText"}, {Qt::Key_R, "humanBoard(1)"},
+                        {Qt::Key_E, "exitAnswer(2)"}};
   for (const Step& s : steps) {
     t.Key(s.key, Qt::AltModifier);
     EXPECT_EQ(t.Focused(), t.window->element(s.focused)) << s.focused;
@@ -439,7 +439,7 @@ TEST(Announcer, TheFocusFollowsThePanelsAndAnOptionsNewValueIsSpoken) {
     const char* heard;
   };
   for (const Option& o : {Option{1, "Musiche: No."}, Option{2, "Cartellone: No."}, Option{3, "Colore sfondo: 2."}}) {
-    QTest::mouseClick(t.window->element(ElementName("lblOpzione", o.index)), Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseClick(t.window->element(ElementName("optionName", o.index)), Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_EQ(t.listener.Last(), QString::fromUtf8(o.heard));
   }
   EXPECT_EQ(t.listener.heard.size(), 4u);
@@ -463,9 +463,9 @@ TEST(Announcer, ADrawDoesNotFloodTheScreenReader) {
   ASSERT_GT(owed, 0);
   t.Key(Qt::Key_E);
   t.Key(Qt::Key_Space);
-  const int left = t.s.lblNumeriRimasti;
+  const int left = t.s.numbersLeft;
   t.listener.Clear();
-  while (t.s.lblNumeriRimasti == left) ASSERT_TRUE(t.timers.RunNext());
+  while (t.s.numbersLeft == left) ASSERT_TRUE(t.timers.RunNext());
   std::cout << "events from a verification to the next draw: " << t.listener.Total()
             << " (show/hide " << t.listener.ShowsAndHides() << ")\n";
   EXPECT_LE(t.listener.ShowsAndHides(), 12) << "show/hide events for one draw";

@@ -47,8 +47,8 @@ TEST(Keyboard, ArrowsMoveTheFocusOverTheHumansBoardAndStopAtItsEdges) {
   // the cell the focus left has no outline.
   t.Key(Qt::Key_Down);
   const QImage img = t.Grab();
-  const QRect focused = t.Geometry("lblG(2)");
-  const QRect left = t.Geometry("lblG(1)");
+  const QRect focused = t.Geometry("humanBoard(2)");
+  const QRect left = t.Geometry("humanBoard(1)");
   EXPECT_EQ(Pixel(img, focused.topLeft()), kOutline);
   EXPECT_EQ(Pixel(img, focused.bottomRight() - QPoint(1, 1)), kOutline);
   EXPECT_EQ(Pixel(img, {focused.left() + 2, focused.bottom() - 2}), 0xFFFFFFu);
@@ -68,18 +68,18 @@ TEST(Keyboard, EnterOrSpaceOnTheOwedCellMarksItAndOnAnyOtherDoesNothing) {
     const GameState before = t.s;
     const std::size_t sounds = t.sounds.played.size();
     t.Key(key);
-    EXPECT_EQ(t.s.lblG, before.lblG) << "key " << key;
-    EXPECT_EQ(t.s.lblPresenza, before.lblPresenza);
+    EXPECT_EQ(t.s.humanBoard, before.humanBoard) << "key " << key;
+    EXPECT_EQ(t.s.turn, before.turn);
     EXPECT_EQ(t.sounds.played.size(), sounds);
 
     t.GoTo(owed);
     ASSERT_EQ(t.Focused(), t.Cell(owed));
     t.Key(key);
-    EXPECT_NE(t.s.lblG(owed).back, StateColour::White) << "key " << key;
-    EXPECT_EQ(t.s.lblPresenza(0).value, before.lblPresenza(0).value - 1);
-    const QRect r = t.Geometry(ElementName("lblG", owed));
+    EXPECT_NE(t.s.humanBoard(owed).back, StateColour::White) << "key " << key;
+    EXPECT_EQ(t.s.turn.markingsOwed, before.turn.markingsOwed - 1);
+    const QRect r = t.Geometry(ElementName("humanBoard", owed));
     const QImage img = t.Grab();
-    EXPECT_EQ(Pixel(img, {r.left() + 2, r.bottom() - 2}), ToRgb(t.s.lblG(owed).back)) << "key " << key;
+    EXPECT_EQ(Pixel(img, {r.left() + 2, r.bottom() - 2}), ToRgb(t.s.humanBoard(owed).back)) << "key " << key;
     EXPECT_EQ(Pixel(img, r.topLeft()), kOutline);
   }
 }
@@ -90,8 +90,8 @@ TEST(Keyboard, AMouseClickMarksWithoutShowingTheOutline) {
   const int owed = t.RunToHumanMarking();
   ASSERT_GT(owed, 0);
   QTest::mouseClick(t.Cell(owed), Qt::LeftButton, {}, QPoint(4, 4));
-  EXPECT_EQ(t.s.lblG(owed).back, StateColour::Pink);
-  const QRect r = t.Geometry(ElementName("lblG", owed));
+  EXPECT_EQ(t.s.humanBoard(owed).back, StateColour::Pink);
+  const QRect r = t.Geometry(ElementName("humanBoard", owed));
   EXPECT_EQ(Pixel(t.Grab(), r.topLeft()), 0xFF8080u);
   // The arrows carry on from the clicked cell, now with the outline.
   t.Key(owed % 9 == 0 ? Qt::Key_Up : Qt::Key_Down);
@@ -103,12 +103,12 @@ TEST(Keyboard, TabAndTheAltKeysReachTheMenuAndTheRules) {
   ASSERT_TRUE(t.active);
   // Backwards from the board: "Esci", "Opzioni", "Regole".
   t.Key(Qt::Key_Backtab, Qt::ShiftModifier);
-  EXPECT_EQ(t.Focused(), t.window->element("lblPulsante(4)"));
+  EXPECT_EQ(t.Focused(), t.window->element("menuButton(4)"));
   t.Keys(Qt::Key_Left, 2);
-  EXPECT_EQ(t.Focused(), t.window->element("lblPulsante(2)"));
+  EXPECT_EQ(t.Focused(), t.window->element("menuButton(2)"));
   t.Key(Qt::Key_Space);
-  EXPECT_FALSE(t.window->element("FraRegole")->isHidden());
-  EXPECT_EQ(t.window->cell("lblPulsante(2)")->fore(), kWhite);
+  EXPECT_FALSE(t.window->element("rulesPanel")->isHidden());
+  EXPECT_EQ(t.window->cell("menuButton(2)")->fore(), kWhite);
   // Tab now passes through the rules text on its way round.
   std::vector<QWidget*> ring;
   for (int k = 0; k < 7; ++k) {
@@ -116,18 +116,18 @@ TEST(Keyboard, TabAndTheAltKeysReachTheMenuAndTheRules) {
     ring.push_back(t.Focused());
   }
   const std::vector<QWidget*> expected = {
-      t.window->element("lblPulsante(3)"), t.window->element("lblPulsante(4)"), t.Cell(1),
-      t.window->element("TxtCaratteristiche"), t.window->element("lblPulsante(1)"),
-      t.window->element("lblPulsante(2)"), t.window->element("lblPulsante(3)")};
+      t.window->element("menuButton(3)"), t.window->element("menuButton(4)"), t.Cell(1),
+      t.window->element("rulesText"), t.window->element("menuButton(1)"),
+      t.window->element("menuButton(2)"), t.window->element("menuButton(3)")};
   EXPECT_EQ(ring, expected);
 
   // The Alt keys press the buttons wherever the focus is.
   t.Key(Qt::Key_R, Qt::AltModifier);
-  EXPECT_TRUE(t.window->element("FraRegole")->isHidden());
+  EXPECT_TRUE(t.window->element("rulesPanel")->isHidden());
   t.Key(Qt::Key_O, Qt::AltModifier);
-  EXPECT_FALSE(t.window->element("FraOpzioni")->isHidden());
+  EXPECT_FALSE(t.window->element("optionsPanel")->isHidden());
   t.Key(Qt::Key_N, Qt::AltModifier);
-  EXPECT_EQ(t.s.lblPulsante(1).text, "Gioca!");
+  EXPECT_EQ(t.s.menuButton(1).text, "Gioca!");
   const int clicks = static_cast<int>(std::count(t.sounds.played.begin(), t.sounds.played.end(), 0));
   EXPECT_EQ(clicks, 3);  // Regole by Space, Regole and Opzioni by Alt; "Nuovo" plays nothing
 }
@@ -136,20 +136,20 @@ TEST(Keyboard, AnOptionFlashesWhileSpaceIsHeldAndChangesOnRelease) {
   KeyboardTable t;
   ASSERT_TRUE(t.active);
   t.Key(Qt::Key_O, Qt::AltModifier);
-  QWidget* value = t.window->element("lblVoceOpzioni(3)");
+  QWidget* value = t.window->element("optionValue(3)");
   const QPoint corner = value->mapTo(t.window.get(), QPoint(2, value->height() - 3));
   // Alt+O puts the focus on the first option; Down walks to the third.
-  EXPECT_EQ(t.Focused(), t.window->element("lblOpzione(1)"));
+  EXPECT_EQ(t.Focused(), t.window->element("optionName(1)"));
   t.Keys(Qt::Key_Down, 5);
-  EXPECT_EQ(t.Focused(), t.window->element("lblOpzione(3)"));
+  EXPECT_EQ(t.Focused(), t.window->element("optionName(3)"));
   QTest::keyPress(t.window->windowHandle(), Qt::Key_Space);
   EXPECT_EQ(Pixel(t.Grab(), corner), 0xFFFF00u);
-  EXPECT_EQ(t.s.lblVoceOpzioni.coloreSfondo, 1);
+  EXPECT_EQ(t.s.options.backgroundColour, 1);
   QTest::keyRelease(t.window->windowHandle(), Qt::Key_Space);
   EXPECT_NE(Pixel(t.Grab(), corner), 0xFFFF00u);
-  EXPECT_EQ(t.s.lblVoceOpzioni.coloreSfondo, 2);
+  EXPECT_EQ(t.s.options.backgroundColour, 2);
   t.Key(Qt::Key_Return);
-  EXPECT_EQ(t.s.lblVoceOpzioni.coloreSfondo, 3);
+  EXPECT_EQ(t.s.options.backgroundColour, 3);
 }
 
 TEST(Keyboard, TheExitQuestionAndOkAnswerToTheKeyboard) {
@@ -157,37 +157,37 @@ TEST(Keyboard, TheExitQuestionAndOkAnswerToTheKeyboard) {
   ASSERT_TRUE(t.active);
   // Esc is "No": Lidia's line, the question closes and the focus stays where it was.
   t.Key(Qt::Key_E, Qt::AltModifier);
-  ASSERT_FALSE(t.window->element("FraEsci")->isHidden());
+  ASSERT_FALSE(t.window->element("exitPanel")->isHidden());
   t.Key(Qt::Key_Escape);
-  EXPECT_TRUE(t.window->element("FraEsci")->isHidden());
+  EXPECT_TRUE(t.window->element("exitPanel")->isHidden());
   EXPECT_EQ(std::count(t.sounds.played.begin(), t.sounds.played.end(), 117), 1);
   EXPECT_EQ(t.Focused(), t.Cell(1));
 
   // Alt+E puts the focus on "No", the safe answer; Shift+Tab goes back to "Sì", Right and
   // Left go between the two.
   t.Key(Qt::Key_E, Qt::AltModifier);
-  ASSERT_EQ(t.Focused(), t.window->element("lblESci(2)"));
+  ASSERT_EQ(t.Focused(), t.window->element("exitAnswer(2)"));
   t.Key(Qt::Key_Backtab, Qt::ShiftModifier);
-  ASSERT_EQ(t.Focused(), t.window->element("lblESci(1)"));
+  ASSERT_EQ(t.Focused(), t.window->element("exitAnswer(1)"));
   t.Key(Qt::Key_Right);
-  ASSERT_EQ(t.Focused(), t.window->element("lblESci(2)"));
+  ASSERT_EQ(t.Focused(), t.window->element("exitAnswer(2)"));
   t.Key(Qt::Key_Left);
-  ASSERT_EQ(t.Focused(), t.window->element("lblESci(1)"));
+  ASSERT_EQ(t.Focused(), t.window->element("exitAnswer(1)"));
   t.Key(Qt::Key_Return);
   EXPECT_EQ(t.files.saves,
             (std::vector<std::string>{"Montepremi", "Gioco", "Classifica", "Opzioni", "Nome"}));
-  EXPECT_FALSE(t.window->element("lblCiaoCiao")->isHidden());
+  EXPECT_FALSE(t.window->element("farewellCaption")->isHidden());
   // The answers are gone; the focus waits on the board until the dedication comes.
   EXPECT_EQ(t.Focused(), t.Cell(1));
   t.timers.Advance(1500);
-  ASSERT_FALSE(t.window->element("FraPubblicit\xC3\xA0")->isHidden());
-  EXPECT_EQ(t.Focused(), t.window->element("cmdOk"));
+  ASSERT_FALSE(t.window->element("dedicationPanel")->isHidden());
+  EXPECT_EQ(t.Focused(), t.window->element("dedicationOk"));
   // Under the dedication nothing else answers: not the arrows, not Tab, not the Alt keys.
   t.Key(Qt::Key_R, Qt::AltModifier);
-  EXPECT_TRUE(t.window->element("FraRegole")->isHidden());
+  EXPECT_TRUE(t.window->element("rulesPanel")->isHidden());
   t.Key(Qt::Key_Tab);
   t.Key(Qt::Key_Down);
-  EXPECT_EQ(t.Focused(), t.window->element("cmdOk"));
+  EXPECT_EQ(t.Focused(), t.window->element("dedicationOk"));
   EXPECT_FALSE(t.menu.finished());
   t.Key(Qt::Key_Return);
   EXPECT_TRUE(t.menu.finished());

@@ -29,12 +29,12 @@ TEST(MainWindow, StandingsAndPrizeTableLieOnTheirPinkBackgrounds) {
 TEST(MainWindow, OnlyTheCurrentPrizeRowIsPink) {
   WindowTable t;
   for (int current : {1, 4, 6}) {
-    t.s.combRow.Fill(StateColour::White);
-    t.s.combRow(current) = StateColour::Pink;
+    t.s.prizeRowColour.Fill(StateColour::White);
+    t.s.prizeRowColour(current) = StateColour::Pink;
     t.window->render(t.s);
     const QImage img = t.Grab();
     for (int k = 1; k <= 6; ++k)
-      for (const char* array : {"lblCombNome", "lblCombPunti", "lblPunti"}) {
+      for (const char* array : {"prizeName", "prizePoints", "prizeUnit"}) {
         const QPoint p = Inside(t.Geometry(ElementName(array, k)));
         EXPECT_EQ(img.pixel(p) & 0xFFFFFF, k == current ? kPinkPixel : kWhitePixel)
             << array << "(" << k << ") with row " << current << " current";
@@ -46,13 +46,13 @@ TEST(MainWindow, AClickOnTheDrawnNumberMarksTheHumansCellPink) {
   WindowTable t;
   const int index = t.RunToHumanMarking();
   ASSERT_GT(index, 0) << "no draw ever landed on the human's board";
-  QWidget* cell = t.window->element(ElementName("lblG", index));
+  QWidget* cell = t.window->element(ElementName("humanBoard", index));
   const QPoint p = Inside(cell->geometry());
   EXPECT_EQ(t.Grab().pixel(p) & 0xFFFFFF, kWhitePixel);
 
   QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(3, 3));
 
-  EXPECT_EQ(t.s.lblG(index).back, StateColour::Pink);
+  EXPECT_EQ(t.s.humanBoard(index).back, StateColour::Pink);
   EXPECT_EQ(t.Grab().pixel(p) & 0xFFFFFF, kPinkPixel);
 }
 
@@ -61,18 +61,18 @@ TEST(MainWindow, ComputerBoardsIgnoreClicks) {
   const int index = t.RunToHumanMarking();
   ASSERT_GT(index, 0);
   const GameState before = t.s;
-  for (const char* board : {"lblL", "lblM"})
+  for (const char* board : {"lidiaBoard", "massimoBoard"})
     QTest::mouseClick(t.window->element(ElementName(board, index)), Qt::LeftButton, {},
                       QPoint(3, 3));
-  EXPECT_EQ(t.s.lblL, before.lblL);
-  EXPECT_EQ(t.s.lblM, before.lblM);
-  EXPECT_EQ(t.s.lblG, before.lblG);
-  EXPECT_EQ(t.s.lblPresenza, before.lblPresenza);
+  EXPECT_EQ(t.s.lidiaBoard, before.lidiaBoard);
+  EXPECT_EQ(t.s.massimoBoard, before.massimoBoard);
+  EXPECT_EQ(t.s.humanBoard, before.humanBoard);
+  EXPECT_EQ(t.s.turn, before.turn);
 }
 
 TEST(MainWindow, CellTwoLiesBelowCellOneAndCellTenStartsTheSecondColumn) {
   WindowTable t;
-  for (const char* board : {"lblG", "lblL", "lblM"}) {
+  for (const char* board : {"humanBoard", "lidiaBoard", "massimoBoard"}) {
     const QRect c1 = t.Geometry(ElementName(board, 1));
     const QRect c2 = t.Geometry(ElementName(board, 2));
     const QRect c10 = t.Geometry(ElementName(board, 10));
@@ -82,26 +82,26 @@ TEST(MainWindow, CellTwoLiesBelowCellOneAndCellTenStartsTheSecondColumn) {
     EXPECT_GT(c10.left(), c1.right()) << board;
   }
   // Read back from the screen too: the numbers of column 1 are 1..10, of column 2 11..20.
-  EXPECT_LE(t.s.lblG(1).number, 10);
-  EXPECT_GE(t.s.lblG(11).number, 11);
-  EXPECT_EQ(t.window->cell("lblG(1)")->text().toInt(), t.s.lblG(1).number);
+  EXPECT_LE(t.s.humanBoard(1).number, 10);
+  EXPECT_GE(t.s.humanBoard(11).number, 11);
+  EXPECT_EQ(t.window->cell("humanBoard(1)")->text().toInt(), t.s.humanBoard(1).number);
 }
 
 TEST(MainWindow, TheHumansBoardIsDrawnLargerThanTheComputers) {
   WindowTable t;
-  const QRect g = t.Geometry("lblG(1)");
-  const QRect l = t.Geometry("lblL(1)");
-  const QRect m = t.Geometry("lblM(1)");
+  const QRect g = t.Geometry("humanBoard(1)");
+  const QRect l = t.Geometry("lidiaBoard(1)");
+  const QRect m = t.Geometry("massimoBoard(1)");
   EXPECT_EQ(g.size(), QSize(29, 29));
   EXPECT_EQ(l.size(), QSize(22, 22));
   EXPECT_EQ(m.size(), l.size());
   // And on screen: the whole human board spans more pixels than Lidia's.
-  const QRect gAll = t.Geometry("lblG(1)").united(t.Geometry("lblG(81)"));
-  const QRect lAll = t.Geometry("lblL(1)").united(t.Geometry("lblL(81)"));
+  const QRect gAll = t.Geometry("humanBoard(1)").united(t.Geometry("humanBoard(81)"));
+  const QRect lAll = t.Geometry("lidiaBoard(1)").united(t.Geometry("lidiaBoard(81)"));
   EXPECT_GT(gAll.width(), lAll.width());
   EXPECT_GT(gAll.height(), lAll.height());
-  EXPECT_EQ(t.window->cell("lblG(1)")->font().pixelSize(), 21);
-  EXPECT_EQ(t.window->cell("lblL(1)")->font().pixelSize(), 16);
+  EXPECT_EQ(t.window->cell("humanBoard(1)")->font().pixelSize(), 21);
+  EXPECT_EQ(t.window->cell("lidiaBoard(1)")->font().pixelSize(), 16);
 }
 
 TEST(MainWindow, EmptyBoxesAndPlaceholdersReadAsDesigned) {
@@ -110,7 +110,7 @@ TEST(MainWindow, EmptyBoxesAndPlaceholdersReadAsDesigned) {
   t.window->render(fresh);
   int crosses = 0, empty = 0;
   for (int i = 1; i <= 81; ++i) {
-    const QString text = t.window->cell(ElementName("lblG", i))->text();
+    const QString text = t.window->cell(ElementName("humanBoard", i))->text();
     crosses += text == "X";
     empty += text.isEmpty();
   }
@@ -122,17 +122,17 @@ TEST(MainWindow, EmptyBoxesAndPlaceholdersReadAsDesigned) {
 TEST(MainWindow, StackingOfOverlappingElements) {
   WindowTable t;
   const std::pair<const char*, const char*> frontBehind[] = {
-      {"lblPulsante(1)", "ShpPulsanti(1)"}, {"imgTitolo", "lblTitolo"},
-      {"lblTitolo", "ShpTitolo"},           {"lblCommentoLidia", "ImgLidia"},
-      {"ShpVari(26)", "ImgLidia"},          {"ImgLidiaeMassimo", "ImgNatale"},
-      {"ShpVari(12)", "lblG(1)"},           {"lblG(1)", "ShpVari(16)"},
-      {"lblClassNome(1)", "ShpVari(28)"},   {"lblCombPunti(1)", "ShpVari(29)"},
-      {"FraEstratto", "lblG(1)"},           {"FraPubblicit\xC3\xA0", "FraEsci"},
-      {"FraEsci", "FraCartellone"},         {"FraCartellone", "FraOpzioni"},
-      {"FraOpzioni", "FraRegole"},          {"FraRegole", "FraEstratto"},
-      {"lblESci(1)", "ShpEsci(1)"},         {"ShpEsci(1)", "ImgEsci"},
-      {"lblEstratto", "ShpVari(23)"},       {"ShpVari(23)", "ShpVari(22)"},
-      {"lblN(1)", "ShpVari(21)"},           {"ShpVari(30)", "lblN(1)"},
+      {"menuButton(1)", "menuButtonShape(1)"}, {"titlePicture", "combinationTitle"},
+      {"combinationTitle", "titleShape"},           {"lidiaRemark", "lidiaPortrait"},
+      {"lidiaPortraitFrame", "lidiaPortrait"},          {"opponentsPicture", "numberPicture"},
+      {"humanHorizontalCard(1)", "humanBoard(1)"},           {"humanBoard(1)", "humanVerticalCard(1)"},
+      {"standingsName(1)", "standingsBackground"},   {"prizePoints(1)", "prizeTableBackground"},
+      {"drawnNumberPanel", "humanBoard(1)"},           {"dedicationPanel", "exitPanel"},
+      {"exitPanel", "bigBoardPanel"},         {"bigBoardPanel", "optionsPanel"},
+      {"optionsPanel", "rulesPanel"},          {"rulesPanel", "drawnNumberPanel"},
+      {"exitAnswer(1)", "exitAnswerShape(1)"},         {"exitAnswerShape(1)", "exitPicture"},
+      {"drawnNumber", "drawnNumberDiscCentre"},       {"drawnNumberDiscCentre", "drawnNumberDisc"},
+      {"bigBoard(1)", "bigBoardPanelOutline"},           {"bigBoardNumbersOutline", "bigBoard(1)"},
   };
   for (auto [front, behind] : frontBehind) {
     QWidget* f = t.window->element(front);
@@ -148,23 +148,23 @@ TEST(MainWindow, ThePanelsShowWhatTheRecordSays) {
   WindowTable t;
   const QImage before = t.Grab();
   // The options panel covers the prize table exactly; its value cells show the options.
-  t.s.FraOpzioniVisible = true;
-  t.s.lblVoceOpzioni.coloreSfondo = 5;
-  t.s.lblVoceOpzioniOpaque(3) = true;
+  t.s.optionsPanelVisible = true;
+  t.s.options.backgroundColour = 5;
+  t.s.optionValueHighlighted(3) = true;
   t.window->render(t.s);
-  EXPECT_EQ(t.Geometry("FraOpzioni"), t.Geometry("ShpVari(29)"));
-  EXPECT_EQ(t.window->cell("lblVoceOpzioni(3)")->text(), "5");
+  EXPECT_EQ(t.Geometry("optionsPanel"), t.Geometry("prizeTableBackground"));
+  EXPECT_EQ(t.window->cell("optionValue(3)")->text(), "5");
   const QImage img = t.Grab();
   // The value cell of the pressed option flashes yellow.
-  const QRect value = t.window->element("lblVoceOpzioni(3)")->geometry().translated(
-      t.Geometry("FraOpzioni").topLeft());
+  const QRect value = t.window->element("optionValue(3)")->geometry().translated(
+      t.Geometry("optionsPanel").topLeft());
   EXPECT_EQ(img.pixel(Inside(value)) & 0xFFFFFF, 0xFFFF00u);
   EXPECT_NE(before.pixel(Inside(value)) & 0xFFFFFF, 0xFFFF00u);
 }
 
 TEST(MainWindow, TheWindowColourFollowsTheRecord) {
   WindowTable t;
-  t.s.backColor = 0xDEF0D2;
+  t.s.windowColour = 0xDEF0D2;
   t.window->render(t.s);
   EXPECT_EQ(WindowTable::At(t.Grab(), 4800, 3000), 0xDEF0D2u);
 }

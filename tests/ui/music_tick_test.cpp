@@ -42,33 +42,33 @@ void Settle() {
 TEST(MusicTick, ACountDownTickRepaintsNothingAndANewPieceOnlyItsLine) {
   testing::WindowTable t;
   Music music(t.s, t.rng, t.clock, t.sounds, t.timers);
-  music.cmdOrdineMusiche_Click();
-  music.cmdMusica_Click();
+  music.DrawMusicOrder();
+  music.StartNextPiece();
   ASSERT_GT(t.RunToHumanMarking(), 0);  // a game under way, waiting for the human's click
-  t.s.FraOpzioniVisible = true;         // the options, where the music line is shown
+  t.s.optionsPanelVisible = true;         // the options, where the music line is shown
   t.window->render(t.s);
   t.window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(t.window.get()));
   Settle();
 
   PaintCounter counter(t.window.get());
-  t.s.lblSecondi = 100;
+  t.s.musicSecondsLeft = 100;
   for (int tick = 0; tick < 3; ++tick) {
-    music.TmrMusiche_Timer();
+    music.OnMusicSecond();
     t.window->render(t.s);
     Settle();
   }
-  EXPECT_EQ(t.s.lblSecondi, 97);
+  EXPECT_EQ(t.s.musicSecondsLeft, 97);
   EXPECT_TRUE(counter.painted.empty()) << counter.painted.size() << " paint events, the first of "
                                        << (counter.painted.empty() ? "" : *counter.painted.begin());
 
   // The last second of the piece: the next one starts and its caption replaces the line.
-  t.s.lblSecondi = 1;
-  const std::string before = t.s.lblScritteVarie6;
-  music.TmrMusiche_Timer();
+  t.s.musicSecondsLeft = 1;
+  const std::string before = t.s.musicLine;
+  music.OnMusicSecond();
   t.window->render(t.s);
   Settle();
-  ASSERT_NE(t.s.lblScritteVarie6, before);
+  ASSERT_NE(t.s.musicLine, before);
   EXPECT_FALSE(counter.painted.empty()) << "the new caption was never painted";
 }
 

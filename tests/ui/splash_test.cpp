@@ -18,7 +18,7 @@ struct SplashTable {
   explicit SplashTable(std::string savedName = "Anna") {
     files.name = std::move(savedName);
     timers.SetTickHandler([this](TimerId id) {
-      if (id == TimerId::TmrScaricaSplash) splash.TmrScaricaSplash_Timer();
+      if (id == TimerId::SplashHandOver) splash.FinishHandOver();
     });
   }
   Splash::Hooks Hooks() {
@@ -31,8 +31,8 @@ struct SplashTable {
     return h;
   }
   void Enter(const std::string& name) {
-    state.TxtNomeGiocatore = name;
-    splash.TxtNomeGiocatore_KeyDown(kKeyEnter);
+    state.nameBox = name;
+    splash.OnNameKey(kKeyEnter);
   }
 
   SplashState state;
@@ -49,10 +49,10 @@ TEST(Splash, LoadsTheSavedNameFromTheFolderItFinds) {
                                 std::pair{ScreenPixels{1366, 768}, 0},
                                 std::pair{ScreenPixels{1920, 1080}, 1}}) {
     SplashTable t("Anna");
-    t.splash.Form_Load(screen);
-    EXPECT_EQ(t.state.lblDir, "/games/");
-    EXPECT_EQ(t.state.TxtNomeGiocatore, "Anna");
-    EXPECT_EQ(t.state.lblSplash0, kSplashPrompt);
+    t.splash.Open(screen);
+    EXPECT_EQ(t.state.gameFolder, "/games/");
+    EXPECT_EQ(t.state.nameBox, "Anna");
+    EXPECT_EQ(t.state.prompt, kSplashPrompt);
     EXPECT_EQ(t.scalings, scaled) << screen.width << "x" << screen.height;
     EXPECT_EQ(t.shown, 0);
   }
@@ -82,19 +82,19 @@ TEST(Splash, EnterChecksTheName) {
   };
   for (const Case& c : cases) {
     SplashTable t;
-    t.splash.Form_Load({1024, 768});
+    t.splash.Open({1024, 768});
     t.Enter(c.typed);
     if (c.message.empty()) {
       EXPECT_EQ(t.shown, 1) << c.typed;
-      EXPECT_EQ(t.main.lblGiocatore, c.handedOver) << c.typed;
-      EXPECT_EQ(t.state.TxtNomeGiocatore, c.handedOver) << c.typed;
-      EXPECT_EQ(t.state.lblSplash0, kSplashPrompt) << c.typed;
-      EXPECT_TRUE(t.timers.Enabled(TimerId::TmrScaricaSplash));
+      EXPECT_EQ(t.main.playerName, c.handedOver) << c.typed;
+      EXPECT_EQ(t.state.nameBox, c.handedOver) << c.typed;
+      EXPECT_EQ(t.state.prompt, kSplashPrompt) << c.typed;
+      EXPECT_TRUE(t.timers.Enabled(TimerId::SplashHandOver));
     } else {
       EXPECT_EQ(t.shown, 0) << c.typed;
-      EXPECT_EQ(t.state.lblSplash0, c.message) << c.typed;
-      EXPECT_EQ(t.state.TxtNomeGiocatore, c.typed) << "the box keeps the refused text";
-      EXPECT_FALSE(t.timers.Enabled(TimerId::TmrScaricaSplash));
+      EXPECT_EQ(t.state.prompt, c.message) << c.typed;
+      EXPECT_EQ(t.state.nameBox, c.typed) << "the box keeps the refused text";
+      EXPECT_FALSE(t.timers.Enabled(TimerId::SplashHandOver));
     }
   }
 }
@@ -103,59 +103,59 @@ TEST(Splash, ASavedNameIsOfferedCutAndBlanksAreNotOffered) {
   for (const auto& [saved, offered] : {std::pair{std::string(300, 'b'), std::string(40, 'b')},
                                        std::pair{std::string("    "), std::string()}}) {
     SplashTable t(saved);
-    t.splash.Form_Load({1024, 768});
-    EXPECT_EQ(t.state.TxtNomeGiocatore, offered);
+    t.splash.Open({1024, 768});
+    EXPECT_EQ(t.state.nameBox, offered);
   }
 }
 
 TEST(Splash, OnlyEnterActsAndACorrectedNameGoesThrough) {
   SplashTable t;
-  t.splash.Form_Load({1024, 768});
-  t.state.TxtNomeGiocatore = "Lidia";
-  for (int key : {9, 27, 32, 65, 10}) t.splash.TxtNomeGiocatore_KeyDown(key);
-  EXPECT_EQ(t.state.lblSplash0, kSplashPrompt);
+  t.splash.Open({1024, 768});
+  t.state.nameBox = "Lidia";
+  for (int key : {9, 27, 32, 65, 10}) t.splash.OnNameKey(key);
+  EXPECT_EQ(t.state.prompt, kSplashPrompt);
   t.Enter("Lidia");
   EXPECT_EQ(t.shown, 0);
   t.Enter("Lidia B.");
   EXPECT_EQ(t.shown, 1);
-  EXPECT_EQ(t.main.lblGiocatore, "Lidia B.");
+  EXPECT_EQ(t.main.playerName, "Lidia B.");
 }
 
 TEST(Splash, TheStandingsRowTakesTheNewName250msAfterTheHandOver) {
   SplashTable t;
   // Saved standings: the human, once "Anna", ranked second.
   const char* ranked[3] = {"Massimo", "Anna", "Lidia"};
-  for (int i = 1; i <= 3; ++i) t.main.lblClassNome(i) = ranked[i - 1];
-  t.main.lblClassNome2(kHuman) = "Anna";
-  t.splash.Form_Load({1024, 768});
+  for (int i = 1; i <= 3; ++i) t.main.rankedStandings(i).name = ranked[i - 1];
+  t.main.standings(kHuman).name = "Anna";
+  t.splash.Open({1024, 768});
   t.Enter("Bruno");
   t.timers.Advance(249);
-  EXPECT_EQ(t.main.lblClassNome(2), "Anna");
-  EXPECT_EQ(t.main.lblClassNome2(kHuman), "Anna");
+  EXPECT_EQ(t.main.rankedStandings(2).name, "Anna");
+  EXPECT_EQ(t.main.standings(kHuman).name, "Anna");
   EXPECT_EQ(t.unloaded, 0);
   EXPECT_TRUE(t.state.loaded);
   t.timers.Advance(1);
-  EXPECT_EQ(t.main.lblClassNome(1), "Massimo");
-  EXPECT_EQ(t.main.lblClassNome(2), "Bruno");
-  EXPECT_EQ(t.main.lblClassNome(3), "Lidia");
-  EXPECT_EQ(t.main.lblClassNome2(kHuman), "Bruno");
-  EXPECT_EQ(t.main.lblClassNome2(kLidia), "Lidia");
+  EXPECT_EQ(t.main.rankedStandings(1).name, "Massimo");
+  EXPECT_EQ(t.main.rankedStandings(2).name, "Bruno");
+  EXPECT_EQ(t.main.rankedStandings(3).name, "Lidia");
+  EXPECT_EQ(t.main.standings(kHuman).name, "Bruno");
+  EXPECT_EQ(t.main.standings(kLidia).name, "Lidia");
   EXPECT_EQ(t.unloaded, 1);
   EXPECT_FALSE(t.state.loaded);
-  EXPECT_FALSE(t.timers.Enabled(TimerId::TmrScaricaSplash));
+  EXPECT_FALSE(t.timers.Enabled(TimerId::SplashHandOver));
 }
 
 // The same through the widgets: keys typed into the name box, the message line read back.
 TEST(SplashWindow, TypedNamesAndTheMessageLine) {
   SplashTable t("Anna");
   SplashWindow::Handlers h;
-  h.TextChanged = [&](const std::string& text) { t.state.TxtNomeGiocatore = text; };
-  h.TxtNomeGiocatore_KeyDown = [&](int key) { t.splash.TxtNomeGiocatore_KeyDown(key); };
+  h.TextChanged = [&](const std::string& text) { t.state.nameBox = text; };
+  h.OnNameKey = [&](int key) { t.splash.OnNameKey(key); };
   SplashWindow window(t.state, h);
-  t.splash.Form_Load({1024, 768});
+  t.splash.Open({1024, 768});
   window.render(t.state);
   NameBox* box = window.nameBox();
-  auto* message = dynamic_cast<TextCell*>(window.element("lblSplash(0)"));
+  auto* message = dynamic_cast<TextCell*>(window.element("splashPrompt"));
   ASSERT_TRUE(box && message);
   EXPECT_EQ(box->text(), "Anna");
   EXPECT_EQ(message->text(), QString::fromUtf8(kSplashPrompt.data(), kSplashPrompt.size()));
@@ -179,18 +179,18 @@ TEST(SplashWindow, TypedNamesAndTheMessageLine) {
   QTest::keyClick(box, Qt::Key_Enter);  // the keypad's Enter counts as well
   EXPECT_EQ(t.shown, 1);
   EXPECT_EQ(box->text(), "Giocatore");
-  EXPECT_EQ(t.main.lblGiocatore, "Giocatore");
+  EXPECT_EQ(t.main.playerName, "Giocatore");
 }
 
 TEST(SplashWindow, ShowsItsElementsWithTheVersionLine) {
   SplashState state;
   SplashWindow window(state, {});
-  auto* version = dynamic_cast<TextCell*>(window.element("lblSplash(3)"));
+  auto* version = dynamic_cast<TextCell*>(window.element("splashVersionLine"));
   ASSERT_NE(version, nullptr);
   EXPECT_EQ(version->text(), " Vers. 1.0 - Novembre 2019");
   EXPECT_EQ(version->fore(), kWhite);
-  EXPECT_EQ(window.element("lblSplash(1)")->font().pixelSize(), 19);
-  EXPECT_TRUE(window.element("lblSplash(1)")->font().bold());
+  EXPECT_EQ(window.element("splashTitleLine")->font().pixelSize(), 19);
+  EXPECT_TRUE(window.element("splashTitleLine")->font().bold());
   // Without pictures the window's own blue shows.
   const QImage img = window.grab().toImage();
   EXPECT_EQ(img.pixel(10, 10) & 0xFFFFFF, 0x4E9CCBu);
@@ -199,10 +199,10 @@ TEST(SplashWindow, ShowsItsElementsWithTheVersionLine) {
 // With its pictures the big one fills the window, corner to corner, and the title lies on it.
 TEST(SplashWindow, TheBigPictureFillsTheWindow) {
   SplashState state;
-  state.lblDir = std::filesystem::path(BRENVOLA_TREE_DIR).parent_path().string();
+  state.gameFolder = std::filesystem::path(BRENVOLA_TREE_DIR).parent_path().string();
   SplashWindow window(state, {});
-  auto* background = dynamic_cast<PictureBox*>(window.element("ImgSplash"));
-  auto* title = dynamic_cast<PictureBox*>(window.element("imgTitolo"));
+  auto* background = dynamic_cast<PictureBox*>(window.element("splashBackground"));
+  auto* title = dynamic_cast<PictureBox*>(window.element("titlePicture"));
   ASSERT_TRUE(background && title);
   ASSERT_TRUE(background->loaded());
   ASSERT_TRUE(title->loaded());

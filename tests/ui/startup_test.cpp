@@ -19,27 +19,27 @@ class LoggingFiles final : public DataFiles {
   void LoadStandings(GameState& s) override {
     log_.push_back("LoadStandings");
     const std::int32_t points[4] = {0, 50, 120, 80};  // Lidia 50, human 120, Massimo 80
-    for (int k = 1; k <= 3; ++k) s.lblClassPunti2(k) = points[k];
+    for (int k = 1; k <= 3; ++k) s.standings(k).points = points[k];
     const char* ranked[4] = {"", "Anna", "Massimo", "Lidia"};
     const std::int32_t rankedPoints[4] = {0, 120, 80, 50};
     for (int i = 1; i <= 3; ++i) {
-      s.lblClassNome(i) = ranked[i];
-      s.lblClassPunti(i) = rankedPoints[i];
+      s.rankedStandings(i).name = ranked[i];
+      s.rankedStandings(i).points = rankedPoints[i];
     }
-    s.lblClassNome2(kHuman) = "Anna";
+    s.standings(kHuman).name = "Anna";
   }
   void LoadPrizeTable(GameState& s) override {
     log_.push_back("LoadPrizeTable");
-    for (int k = 1; k <= 6; ++k) s.lblCombPunti(k) = kBasePrize[k];
+    for (int k = 1; k <= 6; ++k) s.prizes(k) = kBasePrize[k];
   }
   void LoadGameNumber(GameState& s) override {
-    log_.push_back("LoadGameNumber prize1=" + std::to_string(s.lblCombPunti(1)));
-    s.lblNumeroGioco = 12;
+    log_.push_back("LoadGameNumber prize1=" + std::to_string(s.prizes(1)));
+    s.gameNumber = 12;
   }
   void LoadOptions(GameState& s) override {
-    log_.push_back("LoadOptions points1=" + std::to_string(s.lblClassPunti(1)));
-    s.lblVoceOpzioni.musiche = music;
-    s.backColor = 0xE0E0E0;
+    log_.push_back("LoadOptions points1=" + std::to_string(s.rankedStandings(1).points));
+    s.options.music = music;
+    s.windowColour = 0xE0E0E0;
   }
   void SaveStandings(const GameState&) override { log_.push_back("SaveStandings"); }
   void SavePrizeTable(const GameState&) override { log_.push_back("SavePrizeTable"); }
@@ -70,17 +70,17 @@ struct Loading {
     h.PlacePanels = [this] { log.push_back("PlacePanels"); };
     h.ScaleMainWindow = [this] { log.push_back("ScaleMainWindow"); };
     h.BindSounds = [this](const std::string& dir) {
-      log.push_back("BindSounds " + dir + (s.TxtCaratteristiche.empty() ? "" : " after rules"));
+      log.push_back("BindSounds " + dir + (s.rulesText.empty() ? "" : " after rules"));
     };
-    h.cmdOrdineMusiche_Click = [this] {
-      log.push_back(std::string("cmdOrdineMusiche_Click") +
-                    (s.lblG(1).number == kPlaceholder ? " before boards" : ""));
+    h.DrawMusicOrder = [this] {
+      log.push_back(std::string("DrawMusicOrder") +
+                    (s.humanBoard(1).number == kPlaceholder ? " before boards" : ""));
     };
-    h.cmdMusica_Click = [this] {
-      log.push_back(std::string("cmdMusica_Click") +
-                    (s.lblG(1).number > 0 ? " after boards" : ""));
+    h.StartNextPiece = [this] {
+      log.push_back(std::string("StartNextPiece") +
+                    (s.humanBoard(1).number > 0 ? " after boards" : ""));
     };
-    frmBrenvola_Form_Load(game, rng, screen, h);
+    LoadMainWindow(game, rng, screen, h);
   }
 
   std::vector<std::string> log;
@@ -110,13 +110,13 @@ TEST(MainWindowLoading, RunsItsStepsInOrder) {
   };
   const Case cases[] = {
       {{1024, 768}, false,
-       with({"BindSounds /games/ after rules", "cmdOrdineMusiche_Click before boards"})},
+       with({"BindSounds /games/ after rules", "DrawMusicOrder before boards"})},
       {{1366, 768}, true,
-       with({"BindSounds /games/ after rules", "cmdOrdineMusiche_Click before boards",
-             "cmdMusica_Click after boards"})},
+       with({"BindSounds /games/ after rules", "DrawMusicOrder before boards",
+             "StartNextPiece after boards"})},
       {{1280, 1024}, false,
        with({"ScaleMainWindow", "BindSounds /games/ after rules",
-             "cmdOrdineMusiche_Click before boards"})},
+             "DrawMusicOrder before boards"})},
   };
   for (const Case& c : cases) {
     Loading l(c.music);
@@ -129,20 +129,20 @@ TEST(MainWindowLoading, LeavesTheRecordReadyForTheFirstGame) {
   Loading l(false);
   l.Run({1024, 768});
   const GameState& s = l.s;
-  EXPECT_EQ(s.lblDir, "/games/");
+  EXPECT_EQ(s.gameFolder, "/games/");
   // Loaded 2, 6, … and grown once at start-up.
-  for (int k = 1; k <= 6; ++k) EXPECT_EQ(s.lblCombPunti(k), 2 * kBasePrize[k]) << k;
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(s.prizes(k), 2 * kBasePrize[k]) << k;
   // 120, 80, 50 simplified to 70, 30, 0, in both stores.
-  EXPECT_EQ(s.lblClassPunti(1), 70);
-  EXPECT_EQ(s.lblClassPunti(2), 30);
-  EXPECT_EQ(s.lblClassPunti(3), 0);
-  EXPECT_EQ(s.lblClassPunti2(kHuman), 70);
-  EXPECT_EQ(s.lblClassPunti2(kLidia), 0);
-  EXPECT_EQ(s.lblNumeroGioco, 12);
-  EXPECT_EQ(s.backColor, 0xE0E0E0u);
-  EXPECT_EQ(s.TxtCaratteristiche, RulesText());
+  EXPECT_EQ(s.rankedStandings(1).points, 70);
+  EXPECT_EQ(s.rankedStandings(2).points, 30);
+  EXPECT_EQ(s.rankedStandings(3).points, 0);
+  EXPECT_EQ(s.standings(kHuman).points, 70);
+  EXPECT_EQ(s.standings(kLidia).points, 0);
+  EXPECT_EQ(s.gameNumber, 12);
+  EXPECT_EQ(s.windowColour, 0xE0E0E0u);
+  EXPECT_EQ(s.rulesText, RulesText());
   // Boards made: 45 numbers a board, no placeholder left.
-  for (const Board* b : {&s.lblL, &s.lblG, &s.lblM}) {
+  for (const Board* b : {&s.lidiaBoard, &s.humanBoard, &s.massimoBoard}) {
     int numbers = 0;
     for (const BoardCell& c : *b) {
       EXPECT_NE(c.number, kPlaceholder);
@@ -150,13 +150,13 @@ TEST(MainWindowLoading, LeavesTheRecordReadyForTheFirstGame) {
     }
     EXPECT_EQ(numbers, 45);
   }
-  EXPECT_EQ(s.lblNumeriRimasti, 90);
-  EXPECT_EQ(s.lblNEstratti, 0);
-  EXPECT_EQ(s.lblEstratto, 0);
+  EXPECT_EQ(s.numbersLeft, 90);
+  EXPECT_EQ(s.currentDraw, 0);
+  EXPECT_EQ(s.turn.drawn, 0);
   // The automatic start is armed for 8 seconds and nothing else runs yet.
-  EXPECT_TRUE(l.timers.Enabled(TimerId::TmrInizioAutomatico));
+  EXPECT_TRUE(l.timers.Enabled(TimerId::AutomaticStart));
   EXPECT_EQ(l.timers.NextDue(), 8000);
-  EXPECT_EQ(s.ImgLidia, "/games//Brenvola/Immagini/Lidia1.jpg");
+  EXPECT_EQ(s.lidiaPortrait, "/games//Brenvola/Immagini/Lidia1.jpg");
   EXPECT_TRUE(l.sounds.played.empty());
 }
 

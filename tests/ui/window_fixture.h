@@ -28,13 +28,13 @@ struct WindowTable : Table {
       if (window) window->render(s);
     });
     MainWindow::Handlers h;
-    h.lblG_Click = [this](int i) { game.lblG_Click(i); };
-    h.lblPulsante_Click = [this](int i) { menu.lblPulsante_Click(i); };
-    h.lblESci_Click = [this](int i) { menu.lblESci_Click(i); };
-    h.lblOpzione_Click = [this](int i) { menu.lblOpzione_Click(i); };
-    h.lblOpzione_MouseDown = [this](int i) { menu.lblOpzione_MouseDown(i); };
-    h.lblOpzione_MouseUp = [this](int i) { menu.lblOpzione_MouseUp(i); };
-    h.cmdOk_Click = [this] { menu.cmdOk_Click(); };
+    h.OnHumanCellClicked = [this](int i) { game.OnHumanCellClicked(i); };
+    h.OnMenuButton = [this](int i) { menu.OnMenuButton(i); };
+    h.OnExitAnswer = [this](int i) { menu.OnExitAnswer(i); };
+    h.OnOptionClicked = [this](int i) { menu.OnOptionClicked(i); };
+    h.OnOptionPressed = [this](int i) { menu.OnOptionPressed(i); };
+    h.OnOptionReleased = [this](int i) { menu.OnOptionReleased(i); };
+    h.OnDedicationOk = [this] { menu.OnDedicationOk(); };
     h.CloseRequested = [this] {
       ++closeRequests;
       menu.CloseRequested();
@@ -45,7 +45,7 @@ struct WindowTable : Table {
     hooks.PlacePanels = [this] { window->PlacePanels(); };
     hooks.ScaleMainWindow = [this, screen] { window->ScaleMainWindow(screen); };
     hooks.SeedSource = [seed] { return seed; };
-    frmBrenvola_Form_Load(game, rng, screen, hooks);
+    LoadMainWindow(game, rng, screen, hooks);
     window->render(s);
   }
 
@@ -61,7 +61,7 @@ struct WindowTable : Table {
   // Returns the index of its cell.
   int RunToHumanMarking() {
     for (int guard = 0; guard < 2000; ++guard) {
-      const int index = s.lblPresenza(kHuman).value;
+      const int index = s.turn.heldAt(kHuman);
       if (index > 0 && game.MarkingOwed(index)) return index;
       if (!timers.RunNext()) break;
     }
@@ -89,7 +89,7 @@ struct ShownTable : WindowTable {
     for (int k = 0; k < times; ++k) Key(key);
   }
   QWidget* Focused() const { return QApplication::focusWidget(); }
-  QWidget* Cell(int i) const { return window->element(ElementName("lblG", i)); }
+  QWidget* Cell(int i) const { return window->element(ElementName("humanBoard", i)); }
   bool active = false;
 };
 
