@@ -10,12 +10,12 @@ void Turns::StartNewGame() {
   s_.newGameAllowed = false;
   s_.drawCaptionVisible = true;
   s_.target = 2;
-  s_.prizeRowColour(6) = StateColour::White;
-  s_.prizeRowColour(1) = StateColour::Pink;
+  s_.prizeRowHighlighted(6) = false;
+  s_.prizeRowHighlighted(1) = true;
   for (int i = 1; i <= 81; ++i) {
-    s_.lidiaBoard(i).back = StateColour::White;
-    s_.humanBoard(i).back = StateColour::White;
-    s_.massimoBoard(i).back = StateColour::White;
+    s_.lidiaBoard(i).state = CellState::Unmarked;
+    s_.humanBoard(i).state = CellState::Unmarked;
+    s_.massimoBoard(i).state = CellState::Unmarked;
   }
   s_.gameNumber = SaturatingAdd(s_.gameNumber, 1);
   s_.gameNumberCaption = "Gioco N. " + Text(s_.gameNumber);
@@ -32,8 +32,7 @@ void Turns::StartNewGame() {
   s_.turn.ClearHolders();
   s_.turn.markingsOwed = 0;
   s_.gameOver = false;
-  s_.nameCaptions(0) = s_.lidiaCaptionColours;
-  s_.nameCaptions(1) = s_.massimoCaptionColours;
+  s_.nameCaptionCheering.Fill(false);
   s_.lidiaPortrait = Path(s_, "/Brenvola/Immagini/Lidia1.jpg");
   s_.massimoPortrait = Path(s_, "/Brenvola/Immagini/Massimo1.jpg");
   GrowPrizeTable(s_);

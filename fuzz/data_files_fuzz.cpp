@@ -45,7 +45,7 @@ void Save(DiskDataFiles& f, int which, const GameState& s) {
 bool SameFileContents(int which, const GameState& a, const GameState& b) {
   switch (which) {
     case 0: return a.standings(2).name == b.standings(2).name;
-    case 1: return a.options == b.options && a.windowColour == b.windowColour;
+    case 1: return a.options == b.options && a.windowColourNumber == b.windowColourNumber;
     case 2: return a.prizes == b.prizes;
     case 3:
       return a.rankedStandings == b.rankedStandings && a.standings == b.standings;
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Load(files, which, first);
   if (first.options.backgroundColour < 1 || first.options.backgroundColour > 7)
     Fail("colour number outside 1..7 after loading");
-  if (first.windowColour > 0xFFFFFF) Fail("window colour outside 24 bits");
+  if (first.windowColourNumber > 0xFFFFFF) Fail("window colour number outside 24 bits");
   Save(files, which, first);
   GameState second;
   second.gameFolder = gameFolder;

@@ -39,7 +39,7 @@ int NextTarget(int target) {
   }
 }
 
-bool Marked(const BoardCell& c) { return c.back == StateColour::Pink; }
+bool Marked(const BoardCell& c) { return c.state == CellState::Marked; }
 
 }  // namespace
 
@@ -56,9 +56,9 @@ Board& Game::BoardOf(int k) { return k == kLidia ? s_.lidiaBoard : k == kHuman ?
 
 void Game::MakeBoards() {
   for (int i = 1; i <= 81; ++i) {
-    s_.lidiaBoard(i).back = StateColour::White;
-    s_.humanBoard(i).back = StateColour::White;
-    s_.massimoBoard(i).back = StateColour::White;
+    s_.lidiaBoard(i).state = CellState::Unmarked;
+    s_.humanBoard(i).state = CellState::Unmarked;
+    s_.massimoBoard(i).state = CellState::Unmarked;
   }
   // The big board doubles as the used set while a board is filled, so it is emptied
   // before each board.
@@ -174,31 +174,33 @@ void Game::CheckTarget(int k) {
   }
 }
 
-void Game::HighlightFlagged(Board& b) {
-  for (int i = 1; i <= 81; ++i) {
-    if (!b(i).flag) continue;
-    b(i).flag = false;
-    b(i).back = StateColour::Yellow;
-  }
+// The marked cells of every line (or card) reached at this check become cells of the
+// combination together, once all lines are counted: a cell turned early would no longer
+// count as marked for a line that crosses it.
+void Game::MarkCombination(Board& b, const CellSet& inReachedLine) {
+  for (int i = 1; i <= 81; ++i)
+    if (inReachedLine[static_cast<std::size_t>(i)]) b(i).state = CellState::InCombination;
 }
 
 void Game::CheckLines(int k, int t) {
   Board& b = BoardOf(k);
+  CellSet inReachedLine{};
   auto unit = [&](auto cellOf) {
     int count = 0;
     for (int j = 1; j <= 9; ++j) count += Marked(b(cellOf(j))) ? 1 : 0;
     if (count != t) return;
     s_.turn.reachedTarget(k) = true;
     for (int j = 1; j <= 9; ++j)
-      if (Marked(b(cellOf(j)))) b(cellOf(j)).flag = true;
+      if (Marked(b(cellOf(j)))) inReachedLine[static_cast<std::size_t>(cellOf(j))] = true;
   };
   for (int c = 1; c <= 9; ++c) unit([c](int r) { return CellAt(c, r); });
   for (int r = 1; r <= 9; ++r) unit([r](int c) { return CellAt(c, r); });
-  HighlightFlagged(b);
+  MarkCombination(b, inReachedLine);
 }
 
 void Game::CheckCards(int k) {
   Board& b = BoardOf(k);
+  CellSet inReachedLine{};
   auto card = [&](int c0, int c1, int r0, int r1) {
     int count = 0;
     for (int c = c0; c <= c1; ++c)
@@ -207,23 +209,24 @@ void Game::CheckCards(int k) {
     s_.turn.reachedTarget(k) = true;
     for (int c = c0; c <= c1; ++c)
       for (int r = r0; r <= r1; ++r)
-        if (Marked(b(CellAt(c, r)))) b(CellAt(c, r)).flag = true;
+        if (Marked(b(CellAt(c, r)))) inReachedLine[static_cast<std::size_t>(CellAt(c, r))] = true;
   };
   for (int v = 1; v <= 3; ++v) card(3 * v - 2, 3 * v, 1, 9);
   for (int h = 1; h <= 3; ++h) card(1, 9, 3 * h - 2, 3 * h);
-  HighlightFlagged(b);
+  MarkCombination(b, inReachedLine);
 }
 
 void Game::CheckFullBoard(int k) {
   Board& b = BoardOf(k);
+  CellSet inReachedLine{};
   int count = 0;
   for (int i = 1; i <= 81; ++i) count += Marked(b(i)) ? 1 : 0;
   if (count == 45) {
     s_.turn.reachedTarget(k) = true;
     for (int i = 1; i <= 81; ++i)
-      if (Marked(b(i))) b(i).flag = true;
+      if (Marked(b(i))) inReachedLine[static_cast<std::size_t>(i)] = true;
   }
-  HighlightFlagged(b);
+  MarkCombination(b, inReachedLine);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -235,7 +238,7 @@ bool Game::MarkingOwed(int index) const {
   if (s_.exitConfirmed) return false;
   const BoardCell& cell = s_.humanBoard(index);
   return cell.number > 0 && cell.number == s_.turn.drawn &&
-         s_.turn.heldAt(kHuman) == index && cell.back == StateColour::White;
+         s_.turn.heldAt(kHuman) == index && cell.state == CellState::Unmarked;
 }
 
 void Game::CloseMarkingWindow() {
@@ -249,7 +252,7 @@ void Game::OnHumanCellClicked(int index) {
   // A click marks only the cell of the drawn number while its marking is still owed;
   // any other click, or a second click on the same cell, does nothing at all.
   if (!MarkingOwed(index)) return;
-  s_.humanBoard(index).back = StateColour::Pink;
+  s_.humanBoard(index).state = CellState::Marked;
   s_.turn.markingsOwed -= 1;
   CheckTarget(kHuman);
   if (s_.turn.reachedTarget(kHuman)) {
@@ -269,7 +272,7 @@ void Game::ComputerMarks(int k) {
   if (index < 1 || index > 81) return;  // only a draw that found the number starts the timer
   s_.turn.markingsOwed -= 1;
   Board& b = BoardOf(k);
-  b(index).back = StateColour::Pink;
+  b(index).state = CellState::Marked;
   CheckTarget(k);
   const bool lidia = k == kLidia;
   if (s_.turn.reachedTarget(k)) {
@@ -285,10 +288,7 @@ void Game::ComputerMarks(int k) {
     } else {
       const int p = RandomChoice(6);
       sounds_.PlaySound((lidia ? sound::kLidiaRemarkFirst : sound::kMassimoRemarkFirst) + p - 1);
-      CaptionColours& memory = lidia ? s_.lidiaCaptionColours : s_.massimoCaptionColours;
-      CaptionColours& caption = s_.nameCaptions(lidia ? 0 : 1);
-      memory = caption;
-      caption = CaptionColours{kRed, kWhite};
+      s_.nameCaptionCheering(lidia ? 0 : 1) = true;
       if (c) {
         comment = c->title();
         photo = Path(s_, "/Brenvola/Immagini/" + who + std::to_string(c->photo) + ".jpg");
@@ -338,14 +338,14 @@ void Game::VerifyTurn() {
     const int next = NextTarget(s_.target);
     if (next != s_.target) {
       const int row = s_.prizeRow;
-      s_.prizeRowColour(row) = StateColour::White;
-      s_.prizeRowColour(row + 1) = StateColour::Pink;
+      s_.prizeRowHighlighted(row) = false;
+      s_.prizeRowHighlighted(row + 1) = true;
       s_.target = next;
       s_.prizeRow = row + 1;
     }
     for (Board* b : {&s_.lidiaBoard, &s_.humanBoard, &s_.massimoBoard})
       for (BoardCell& cell : *b)
-        if (cell.back == StateColour::Yellow) cell.back = StateColour::Pink;
+        if (cell.state == CellState::InCombination) cell.state = CellState::Marked;
     s_.turn.someoneReachedTarget = false;
   }
 
@@ -370,8 +370,7 @@ void Game::VerifyTurn() {
   timers_.SetInterval(TimerId::Bag, delay::kBag[r - 1]);
   sounds_.PlaySound(sound::kShuffleFirst + r - 1);
   timers_.SetEnabled(TimerId::Bag, true);
-  s_.nameCaptions(0) = s_.lidiaCaptionColours;
-  s_.nameCaptions(1) = s_.massimoCaptionColours;
+  s_.nameCaptionCheering.Fill(false);
   const int photos = RandomChoice(4);
   s_.lidiaPortrait = Path(s_, photos <= 2 ? "/Brenvola/Immagini/Lidia1.jpg" : "/Brenvola/Immagini/Lidia2.jpg");
   s_.massimoPortrait = Path(s_, photos % 2 == 1 ? "/Brenvola/Immagini/Massimo1.jpg"

@@ -3,6 +3,7 @@
 // Every handler is named for what happens in the game.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "game/services.h"
@@ -56,7 +57,8 @@ class Game {
  private:
   void CloseMarkingWindow();
   void ShowEndOfGame();
-  void HighlightFlagged(Board& b);
+  using CellSet = std::array<bool, 82>;  // by cell index 1..81
+  void MarkCombination(Board& b, const CellSet& inReachedLine);
 
   GameState& s_;
   RandomGenerator& rng_;

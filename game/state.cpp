@@ -12,15 +12,12 @@ GameState::GameState() {
   alreadyDrawn.Fill(false);
   for (int k = 1; k <= 90; ++k) bag(k) = k;
   for (int k = 1; k <= 6; ++k) prizes(k) = kBasePrize[k];
-  prizeRowColour.Fill(StateColour::White);
-  prizeRowColour(1) = StateColour::Pink;
+  prizeRowHighlighted(1) = true;
   const char* names[] = {"Lidia", "Giocatore", "Massimo"};
   for (int i = 1; i <= 3; ++i) {
     rankedStandings(i).name = names[i - 1];
     standings(i).name = names[i - 1];
   }
-  nameCaptions(0) = lidiaCaptionColours;
-  nameCaptions(1) = massimoCaptionColours;
   const char* menu[] = {"Nuovo", "Regole", "Opzioni", "Esci"};
   for (int i = 1; i <= 4; ++i) menuButton(i).text = menu[i - 1];
 }

@@ -10,40 +10,20 @@
 
 namespace brenvola {
 
-// The three colours that carry meaning everywhere in the game.
-enum class StateColour : std::uint8_t { White, Pink, Yellow };
-
-// A colour as 0xRRGGBB.
-using Rgb = std::uint32_t;
-inline constexpr Rgb kWhite = 0xFFFFFF;
-inline constexpr Rgb kPink = 0xFF8080;
-inline constexpr Rgb kYellow = 0xFFFF00;
-inline constexpr Rgb kRed = 0xFF0000;
-inline constexpr Rgb kBlack = 0x000000;
-
-constexpr Rgb ToRgb(StateColour c) {
-  return c == StateColour::White ? kWhite : c == StateColour::Pink ? kPink : kYellow;
-}
-// The number under which a colour is stored in Opzioni.txt: blue × 65536 + green × 256 + red.
-constexpr std::uint32_t StoredColourNumber(Rgb c) {
-  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-constexpr Rgb FromStoredColourNumber(std::uint32_t n) {
-  return ((n & 0xFF) << 16) | (n & 0xFF00) | ((n >> 16) & 0xFF);
-}
+// A board cell's state: not marked, marked, or part of the combination its player reached
+// at this draw (back to marked once the turn is verified).
+enum class CellState : std::uint8_t { Unmarked, Marked, InCombination };
 
 // Players: 1 Lidia, 2 the human, 3 Massimo, in the turn and the standings alike.
 inline constexpr int kLidia = 1;
 inline constexpr int kHuman = 2;
 inline constexpr int kMassimo = 3;
 
-// A board cell: its number (0 for an empty cell, shown ""), its background and the
-// transient flag that combination detection sets and clears within one check.
+// A board cell: its number (0 for an empty cell, shown "") and its state.
 inline constexpr int kPlaceholder = -1;  // the "X" a number cell shows before the first generation
 struct BoardCell {
   int number = 0;
-  StateColour back = StateColour::White;
-  bool flag = false;
+  CellState state = CellState::Unmarked;
   bool operator==(const BoardCell&) const = default;
 };
 // 81 cells, column by column: cell i is in column (i-1)/9+1 and row (i-1)%9+1.
@@ -75,14 +55,6 @@ struct StandingsRow {
   bool operator==(const StandingsRow&) const = default;
 };
 
-// Background and text colour of a caption, as the computer players' name captions and
-// their colour memories hold them.
-struct CaptionColours {
-  Rgb back = kWhite;
-  Rgb fore = kBlack;
-  bool operator==(const CaptionColours&) const = default;
-};
-
 // The three options: music "Sì"/"No", big board "Sì"/"No", background colour number 1..7.
 struct OptionValues {
   bool music = false;
@@ -91,11 +63,11 @@ struct OptionValues {
   bool operator==(const OptionValues&) const = default;
 };
 
-// One menu button of the top bar: caption text colour (0 = released) and shape fill.
+// One menu button of the top bar: its caption and whether it stands pressed (the button of
+// an open panel).
 struct MenuButton {
   std::string text;
-  Rgb fore = kBlack;
-  Rgb shape = 0xEAF5F9;
+  bool pressed = false;
 };
 
 // The main window's record.
@@ -116,14 +88,12 @@ struct GameState {
   int currentDraw = 0;                // the draw the game is at, "Estrazione n. …"
   int numbersLeft = 90;
   Turn turn;
-  CaptionColours lidiaCaptionColours{0x2DCA68, kBlack};
-  CaptionColours massimoCaptionColours{0x67BBFF, kBlack};
   std::string gameFolder;             // installation folder prefix ending in "/", or ""
   std::string playerName;
   OptionValues options;
 
   // --- Prize table (shown) ---------------------------------------------------------------------
-  Indexed<StateColour, 1, 6> prizeRowColour;  // colour of the row's name, points and "Punti" cells
+  Indexed<bool, 1, 6> prizeRowHighlighted;  // the row of the target stands out
 
   // --- Standings: by player (1 Lidia, 2 the human, 3 Massimo) and the ranked rows shown -------------
   Indexed<StandingsRow, 1, 3> standings;
@@ -147,7 +117,8 @@ struct GameState {
   std::string massimoPortrait;
   std::string lidiaRemark;
   std::string massimoRemark;
-  Indexed<CaptionColours, 0, 1> nameCaptions;  // name captions of Lidia (0) and Massimo (1)
+  // Lidia's (0) and Massimo's (1) name caption cheer from a combination until the turn is verified.
+  Indexed<bool, 0, 1> nameCaptionCheering;
   bool newGameAllowed = true;
 
   // --- Panels -------------------------------------------------------------------------------------
@@ -163,7 +134,7 @@ struct GameState {
   bool exitAnswersVisible = true;      // both answers and their shapes
   bool exitConfirmed = false;
   Indexed<bool, 1, 3> optionValueHighlighted;  // yellow flash while an option name is pressed
-  Rgb windowColour = 0xFEEACF;
+  std::uint32_t windowColourNumber = 13626110;  // the window's colour as Opzioni.txt stores it
   std::string rulesText;
 
   // --- Background music ----------------------------------------------------------------------------

@@ -225,7 +225,7 @@ std::vector<DataLine> OptionLines(const GameState& s) {
   return {{YesNo(o.music)},
           {YesNo(o.showBigBoard)},
           {Text(o.backgroundColour)},
-          {Text(StoredColourNumber(s.windowColour)), false}};
+          {Text(s.windowColourNumber), false}};
 }
 
 bool ParseOptions(const DataFileContents& f, GameState& s) {
@@ -236,7 +236,7 @@ bool ParseOptions(const DataFileContents& f, GameState& s) {
   Take(o.showBigBoard, v.Truth(2), first.options.showBigBoard);
   Take(o.backgroundColour, v.Number(3, 1, 7), first.options.backgroundColour);
   const std::optional<std::int32_t> colour = v.Number(4, 0, 0xFFFFFF);
-  s.windowColour = colour ? FromStoredColourNumber(static_cast<std::uint32_t>(*colour)) : first.windowColour;
+  s.windowColourNumber = colour ? static_cast<std::uint32_t>(*colour) : first.windowColourNumber;
   return v.whole();
 }
 

@@ -38,7 +38,7 @@ class DiskDataFiles final : public DataFiles {
   void SavePrizeTable(const GameState& s) override;
   void LoadGameNumber(GameState& s) override;
   void SaveGameNumber(const GameState& s) override;
-  // Also sets the window background s.windowColour from the stored colour number.
+  // Also reads the window colour's stored number into s.windowColourNumber.
   void LoadOptions(GameState& s) override;
   void SaveOptions(const GameState& s) override;
   // Writes the human's by-player name, standings(2).name.

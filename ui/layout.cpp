@@ -25,12 +25,12 @@ enum Stack : int {
   kPanels = 10,     // drawnNumberPanel 10 … dedicationPanel 15
 };
 
-constexpr Rgb kButtonBlue = 0xEAF5F9;
+constexpr Rgb kButtonBlue = kReleasedButton;
 constexpr Rgb kStandingsPink = 0xFFC0C0;
 constexpr Rgb kPanelBeige = 0xEACAB9;
 constexpr Rgb kCream = 0xFFFEE3;
-constexpr Rgb kLidiaGreen = 0x2DCA68;
-constexpr Rgb kMassimoBlue = 0x67BBFF;
+constexpr Rgb kLidiaGreen = kLidiaCaption.back;
+constexpr Rgb kMassimoBlue = kMassimoCaption.back;
 constexpr Rgb kGrey = 0xC0C0C0;
 constexpr Rgb kTeal = 0x00C0C0;
 constexpr Rgb kDedicationBlue = 0x4E9CCB;
@@ -465,7 +465,7 @@ Layout MainWindowLayout() {
   l.window.width = kDesignWidth;
   l.window.height = kDesignHeight;
   l.window.opaque = true;
-  l.window.back = 0xFEEACF;
+  l.window.back = kBackgroundColours[1];
   AddMenuAndTitle(l);
   AddLeftColumn(l);
   AddBoard(l, "lidiaBoard", 735, 7245, 420, 330, 12);

@@ -8,6 +8,7 @@
 
 #include "flow/startup.h"
 #include "game/state.h"
+#include "ui/colours.h"
 
 namespace brenvola {
 

@@ -47,11 +47,11 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 // The boards in the order of the window's arrays: Lidia's, the human's, Massimo's.
 const char* const kBoardNames[3] = {"Cartella di Lidia", "La tua cartella", "Cartella di Massimo"};
 
-QString SpokenState(StateColour c) {
+QString SpokenState(CellState c) {
   switch (c) {
-    case StateColour::White: return QStringLiteral("non segnato");
-    case StateColour::Pink: return QStringLiteral("segnato");
-    case StateColour::Yellow: return QStringLiteral("combinazione");
+    case CellState::Unmarked: return QStringLiteral("non segnato");
+    case CellState::Marked: return QStringLiteral("segnato");
+    case CellState::InCombination: return QStringLiteral("combinazione");
   }
   return {};
 }
@@ -60,7 +60,7 @@ QString SpokenState(StateColour c) {
 QString SpokenCell(const BoardCell& c) {
   if (c.number == 0) return QStringLiteral("vuota");
   if (c.number == kPlaceholder) return CellText(c.number);
-  return CellText(c.number) + QStringLiteral(", ") + SpokenState(c.back);
+  return CellText(c.number) + QStringLiteral(", ") + SpokenState(c.state);
 }
 
 QString SpokenBigBoard(int n, bool drawn) {
@@ -201,7 +201,7 @@ void MainWindow::Build() {
                                       .arg((i - 1) % 9 + 1)
                                       .arg((i - 1) / 9 + 1));
     }
-  for (auto& board : spokenCells_) board.fill(BoardCell{INT_MIN, StateColour::White, false});
+  for (auto& board : spokenCells_) board.fill(BoardCell{INT_MIN, CellState::Unmarked});
   for (int n = 1; n <= 90; ++n) {
     bigBoard_[n - 1]->SetRole(QAccessible::Cell);
     bigBoard_[n - 1]->setAccessibleDescription(QStringLiteral("Cartellone"));
@@ -458,8 +458,8 @@ void MainWindow::closeEvent(QCloseEvent* ev) {
 void MainWindow::render(const GameState& s) {
   std::optional<QuietEvents> quiet;
   if (!isVisible()) quiet.emplace(this, QuietEvents::Hold::Everything);
-  if (s.windowColour != back_) {
-    back_ = s.windowColour;
+  if (const Rgb colour = FromStoredColourNumber(s.windowColourNumber); colour != back_) {
+    back_ = colour;
     update();
   }
   if (s.gameFolder != gameFolder_) {
@@ -471,8 +471,8 @@ void MainWindow::render(const GameState& s) {
   for (int i = 1; i <= 4; ++i) {
     const MenuButton& b = s.menuButton(i);
     menuButtons_[i - 1]->SetText(Q(b.text));
-    menuButtons_[i - 1]->SetFore(b.fore);
-    menuButtonShapes_[i - 1]->SetFill(b.shape);
+    menuButtons_[i - 1]->SetFore(MenuButtonFore(b.pressed));
+    menuButtonShapes_[i - 1]->SetFill(MenuButtonShape(b.pressed));
   }
   Show(titlePicture_, s.titlePictureVisible);
   combinationTitle_->SetText(Q(s.combinationTitle));
@@ -488,7 +488,7 @@ void MainWindow::render(const GameState& s) {
   }
   for (int k = 1; k <= 6; ++k) {
     prizePoints_[k - 1]->SetText(QString::number(s.prizes(k)));
-    const Rgb c = ToRgb(s.prizeRowColour(k));
+    const Rgb c = PrizeRowColour(s.prizeRowHighlighted(k));
     prizeNames_[k - 1]->SetBack(c);
     prizePoints_[k - 1]->SetBack(c);
     prizeUnits_[k - 1]->SetBack(c);
@@ -500,8 +500,11 @@ void MainWindow::render(const GameState& s) {
   lidiaPortrait_->SetPicture(s.lidiaPortrait);
   massimoPortrait_->SetPicture(s.massimoPortrait);
   for (int k = 0; k < 2; ++k) {
-    nameCaptions_[k]->SetBack(s.nameCaptions(k).back);
-    nameCaptions_[k]->SetFore(s.nameCaptions(k).fore);
+    const CaptionColours c = s.nameCaptionCheering(k) ? kCheeringCaption
+                             : k == 0                   ? kLidiaCaption
+                                                        : kMassimoCaption;
+    nameCaptions_[k]->SetBack(c.back);
+    nameCaptions_[k]->SetFore(c.fore);
   }
 
   // The three boards.
@@ -511,7 +514,7 @@ void MainWindow::render(const GameState& s) {
       const BoardCell& c = (*boards[k])(i);
       TextCell* w = boards_[k][i - 1];
       w->SetText(CellText(c.number));
-      w->SetBack(ToRgb(c.back));
+      w->SetBack(CellColour(c.state));
     }
 
   // Middle column.
@@ -531,7 +534,7 @@ void MainWindow::render(const GameState& s) {
   bigBoardDrawnNumber_->SetText(CellText(s.turn.drawn));
   Show(bigBoardPromptLeft_, s.bigBoardPromptVisible);
   Show(bigBoardPromptRight_, s.bigBoardPromptVisible);
-  for (int n = 1; n <= 90; ++n) bigBoard_[n - 1]->SetBack(s.alreadyDrawn(n) ? kPink : kWhite);
+  for (int n = 1; n <= 90; ++n) bigBoard_[n - 1]->SetBack(BigBoardColour(s.alreadyDrawn(n)));
 
   // Exit question and options.
   for (QWidget* w : answers_) Show(w, s.exitAnswersVisible);
@@ -580,12 +583,12 @@ void MainWindow::Speak(const GameState& s) {
     for (int i = 1; i <= 81; ++i) {
       const BoardCell& c = (*boards[k])(i);
       BoardCell& told = spokenCells_[k][i - 1];
-      if (c.number == told.number && c.back == told.back) continue;
+      if (c.number == told.number && c.state == told.state) continue;
       told = c;
       boards_[k][i - 1]->SetSpoken(SpokenCell(c));
       if (k == 1)
         boards_[k][i - 1]->SetCheck(c.number < 1 ? TextCell::Check::None
-                                    : c.back == StateColour::White ? TextCell::Check::Unchecked
+                                    : c.state == CellState::Unmarked ? TextCell::Check::Unchecked
                                                                    : TextCell::Check::Checked);
     }
   for (int n = 1; n <= 90; ++n) {
@@ -602,7 +605,7 @@ void MainWindow::Speak(const GameState& s) {
       b->SetSpoken(b->text());
       continue;
     }
-    const bool pressed = s.menuButton(i).fore != kBlack;
+    const bool pressed = s.menuButton(i).pressed;
     b->SetSpoken(pressed ? b->text() + QStringLiteral(", premuto") : b->text());
     b->SetToggle(pressed ? TextCell::Toggle::Pressed : TextCell::Toggle::Released);
   }

@@ -6,8 +6,6 @@
 namespace brenvola {
 
 namespace {
-constexpr Rgb kReleasedShape = 0xEAF5F9;
-constexpr Rgb kPressedShape = 0xFF8080;
 
 bool& PanelOf(GameState& s, int index) {
   return index == 2 ? s.rulesPanelVisible : index == 3 ? s.optionsPanelVisible : s.exitPanelVisible;
@@ -25,13 +23,11 @@ void Menu::OnMenuButton(int index) {
   }
   if (index < 2 || index > 4) return;
   MenuButton& b = s_.menuButton(index);
-  if (b.fore == kBlack) {  // released: press it and open its panel
-    b.shape = kPressedShape;
-    b.fore = kWhite;
+  if (!b.pressed) {  // released: press it and open its panel
+    b.pressed = true;
     PanelOf(s_, index) = true;
   } else {
-    b.shape = kReleasedShape;
-    b.fore = kBlack;
+    b.pressed = false;
     PanelOf(s_, index) = false;
   }
   sounds_.PlaySound(sound::kClick);
@@ -58,8 +54,7 @@ void Menu::OnExitAnswer(int index) {
     return;
   }
   MenuButton& b = s_.menuButton(4);
-  b.shape = kReleasedShape;
-  b.fore = kBlack;
+  b.pressed = false;
   s_.exitPanelVisible = false;
   sounds_.PlaySound(sound::kLidiaStays);
 }
@@ -105,7 +100,7 @@ void Menu::OnOptionClicked(int index) {
     case 3:
       if (o.backgroundColour >= 1 && o.backgroundColour <= 7) {
         o.backgroundColour = o.backgroundColour % 7 + 1;
-        s_.windowColour = kBackgroundColours[o.backgroundColour];
+        s_.windowColourNumber = StoredColourNumber(kBackgroundColours[o.backgroundColour]);
       }
       break;
     default: return;

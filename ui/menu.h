@@ -7,6 +7,7 @@
 #include "flow/turns.h"
 #include "game/services.h"
 #include "game/state.h"
+#include "ui/colours.h"
 
 namespace brenvola {
 
@@ -46,8 +47,5 @@ class Menu {
   bool finished_ = false;
 };
 
-// The window colours of the options, by number 1..7 (0xRRGGBB).
-inline constexpr Rgb kBackgroundColours[8] = {0,        0xFEEACF, 0xDEF0D2, 0xFEEBE4,
-                                              0xEAF5F9, 0xE0E0E0, 0xF4E9F8, 0xFFFFFF};
 
 }  // namespace brenvola

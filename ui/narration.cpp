@@ -88,7 +88,7 @@ QString Narration::Status(const GameState& s) {
   if (s.turn.drawn >= 1 && s.numbersLeft < 90) {
     QString last = QStringLiteral("Ultimo numero %1").arg(s.turn.drawn);
     if (const int i = DrawnCell(s))
-      last += s.humanBoard(i).back == StateColour::White ? QStringLiteral(", da segnare")
+      last += s.humanBoard(i).state == CellState::Unmarked ? QStringLiteral(", da segnare")
                                                    : QStringLiteral(", segnato");
     parts << last;
   }
@@ -110,7 +110,7 @@ Narration::Seen Narration::Take(const GameState& s) {
   w.pubblicita = s.dedicationPanelVisible;
   w.opzioni = s.optionsPanelVisible;
   w.voci = s.options;
-  for (int i = 1; i <= 81; ++i) w.human[static_cast<std::size_t>(i - 1)] = s.humanBoard(i).back;
+  for (int i = 1; i <= 81; ++i) w.human[static_cast<std::size_t>(i - 1)] = s.humanBoard(i).state;
   return w;
 }
 
@@ -143,8 +143,8 @@ QString Narration::Next(const GameState& s) {
 
   // The player's own mark, with the combination it completes.
   const int i = DrawnCell(s);
-  if (i != 0 && was.human[static_cast<std::size_t>(i - 1)] == StateColour::White &&
-      s.humanBoard(i).back != StateColour::White) {
+  if (i != 0 && was.human[static_cast<std::size_t>(i - 1)] == CellState::Unmarked &&
+      s.humanBoard(i).state != CellState::Unmarked) {
     parts << QStringLiteral("%1 segnato").arg(s.turn.drawn);
     if (s.turn.reachedTarget(kHuman))
       parts << NameOf(s.target) + QLatin1Char('!');

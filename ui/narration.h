@@ -49,7 +49,7 @@ class Narration {
     bool pubblicita = false;
     bool opzioni = false;
     OptionValues voci;
-    std::array<StateColour, 81> human{};
+    std::array<CellState, 81> human{};
   };
   static Seen Take(const GameState& s);
 

@@ -63,10 +63,10 @@ TEST_P(BoardGeneration, LeavesEverythingReadyForTheFirstGame) {
   Table t(GetParam());
   t.s.turn.heldAt(2) = 40;
   t.s.turn.reachedTarget(2) = true;
-  t.s.humanBoard(5).back = StateColour::Pink;
+  t.s.humanBoard(5).state = CellState::Marked;
   t.game.MakeBoards();
   for (int k = 1; k <= 3; ++k)
-    for (const BoardCell& c : t.game.BoardOf(k)) EXPECT_EQ(c.back, StateColour::White);
+    for (const BoardCell& c : t.game.BoardOf(k)) EXPECT_EQ(c.state, CellState::Unmarked);
   for (int k = 1; k <= 90; ++k) {
     EXPECT_FALSE(t.s.alreadyDrawn(k));
     EXPECT_EQ(t.s.bag(k), k);

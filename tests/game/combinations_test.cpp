@@ -52,20 +52,19 @@ TEST_P(Combinations, ReachesExactlyTheTargetAndHighlightsItsCells) {
   t.game.MakeBoards();
   t.s.target = c.target;
   Board& b = t.s.massimoBoard;
-  for (int i : c.pink) b(i).back = StateColour::Pink;
-  for (int i : c.yellowBefore) b(i).back = StateColour::Yellow;
+  for (int i : c.pink) b(i).state = CellState::Marked;
+  for (int i : c.yellowBefore) b(i).state = CellState::InCombination;
   t.game.CheckTarget(kMassimo);
   EXPECT_EQ(t.s.turn.reachedTarget(kMassimo), c.reached);
   const std::set<int> yellow(c.yellowAfter.begin(), c.yellowAfter.end());
   const std::set<int> pink(c.pink.begin(), c.pink.end());
   for (int i = 1; i <= 81; ++i) {
-    EXPECT_FALSE(b(i).flag) << "flag left on cell " << i;
-    const StateColour want = yellow.count(i) ? StateColour::Yellow
-                             : pink.count(i) ? StateColour::Pink
+    const CellState want = yellow.count(i) ? CellState::InCombination
+                             : pink.count(i) ? CellState::Marked
                              : std::count(c.yellowBefore.begin(), c.yellowBefore.end(), i)
-                                 ? StateColour::Yellow
-                                 : StateColour::White;
-    EXPECT_EQ(b(i).back, want) << "cell " << i;
+                                 ? CellState::InCombination
+                                 : CellState::Unmarked;
+    EXPECT_EQ(b(i).state, want) << "cell " << i;
   }
   // Nobody else's board or flag is touched.
   EXPECT_FALSE(t.s.turn.reachedTarget(kLidia));

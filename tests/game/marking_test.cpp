@@ -24,11 +24,11 @@ TEST(HumanMarking, OnlyTheOwedCellIsMarkedAndOnlyOnce) {
   const auto soundsBefore = t.sounds.played.size();
   for (int wrong : {2, 3, 0, 82, 81}) t.game.OnHumanCellClicked(wrong);  // empty, other number, outside
   EXPECT_EQ(t.sounds.played.size(), soundsBefore);
-  EXPECT_EQ(t.s.humanBoard(3).back, StateColour::White);
+  EXPECT_EQ(t.s.humanBoard(3).state, CellState::Unmarked);
   EXPECT_EQ(t.s.turn.markingsOwed, 1);
 
   t.game.OnHumanCellClicked(1);
-  EXPECT_EQ(t.s.humanBoard(1).back, StateColour::Pink);
+  EXPECT_EQ(t.s.humanBoard(1).state, CellState::Marked);
   EXPECT_EQ(t.s.turn.markingsOwed, 0);
   EXPECT_EQ(t.sounds.played.back(), sound::kClick);
   EXPECT_TRUE(t.timers.Enabled(TimerId::WaitBeforeVerify));
@@ -43,14 +43,14 @@ TEST(HumanMarking, ReachingTheTargetShowsTheTitleAndWaitsLonger) {
   Scene t;
   t.Remove(t.s.lidiaBoard, 1);
   t.Remove(t.s.massimoBoard, 1);
-  t.s.humanBoard(3).back = StateColour::Pink;  // number 2, same column
+  t.s.humanBoard(3).state = CellState::Marked;  // number 2, same column
   t.Draw(1);
   t.game.OnHumanCellClicked(1);
   EXPECT_EQ(t.sounds.played.back(), sound::kCombination);
   EXPECT_EQ(t.s.combinationTitle, "Ambo!");
   EXPECT_FALSE(t.s.titlePictureVisible);
-  EXPECT_EQ(t.s.humanBoard(1).back, StateColour::Yellow);
-  EXPECT_EQ(t.s.humanBoard(3).back, StateColour::Yellow);
+  EXPECT_EQ(t.s.humanBoard(1).state, CellState::InCombination);
+  EXPECT_EQ(t.s.humanBoard(3).state, CellState::InCombination);
   EXPECT_TRUE(t.s.turn.someoneReachedTarget);
   EXPECT_EQ(t.timers.Interval(TimerId::WaitBeforeVerify), 3500);
 
@@ -60,14 +60,14 @@ TEST(HumanMarking, ReachingTheTargetShowsTheTitleAndWaitsLonger) {
   t.timers.Advance(1);
   EXPECT_EQ(t.s.standings(kHuman).points, 2);
   EXPECT_EQ(t.s.target, 3);
-  EXPECT_EQ(t.s.humanBoard(1).back, StateColour::Pink);
+  EXPECT_EQ(t.s.humanBoard(1).state, CellState::Marked);
   EXPECT_TRUE(t.s.titlePictureVisible);
   EXPECT_EQ(t.timers.Interval(TimerId::WaitBeforeVerify), 1250);
 }
 
 TEST(HumanMarking, ReachedTargetWaitsForTheComputersStillOwing) {
   Scene t;
-  t.s.humanBoard(3).back = StateColour::Pink;
+  t.s.humanBoard(3).state = CellState::Marked;
   t.Draw(1, 1);  // Lidia 1500 ms, Massimo 2500 ms
   EXPECT_EQ(t.s.turn.markingsOwed, 3);
   t.game.OnHumanCellClicked(1);
@@ -83,7 +83,7 @@ TEST(HumanMarking, ReachedTargetWaitsForTheComputersStillOwing) {
 
 TEST(HumanMarking, ALaterClickWaitsLongerWhenAComputerReachedTheTarget) {
   Scene t;
-  t.s.lidiaBoard(3).back = StateColour::Pink;
+  t.s.lidiaBoard(3).state = CellState::Marked;
   t.Draw(1, 1);
   t.timers.RunNext();  // Lidia reaches Ambo
   t.timers.RunNext();  // Massimo marks
@@ -104,8 +104,8 @@ TEST(ComputerMarking, TheShorterDelayMarksFirstAndTheLastStartsTheWait) {
   EXPECT_EQ(t.s.markPrompt, "");
   t.timers.RunNext();
   EXPECT_EQ(t.timers.Now(), 1500);
-  EXPECT_EQ(t.s.massimoBoard(1).back, StateColour::Pink);
-  EXPECT_EQ(t.s.lidiaBoard(1).back, StateColour::White);
+  EXPECT_EQ(t.s.massimoBoard(1).state, CellState::Marked);
+  EXPECT_EQ(t.s.lidiaBoard(1).state, CellState::Unmarked);
   EXPECT_EQ(t.s.turn.markingsOwed, 1);
   EXPECT_FALSE(t.timers.Enabled(TimerId::WaitBeforeVerify));
   t.timers.RunNext();
@@ -115,23 +115,18 @@ TEST(ComputerMarking, TheShorterDelayMarksFirstAndTheLastStartsTheWait) {
   EXPECT_EQ(t.timers.Interval(TimerId::WaitBeforeVerify), 1250);
   EXPECT_EQ(t.sounds.played.back(), sound::kClick);
   EXPECT_EQ(t.s.lidiaRemark, "");
-  EXPECT_EQ(t.s.nameCaptions(0), t.s.lidiaCaptionColours);
+  EXPECT_FALSE(t.s.nameCaptionCheering(0));
 }
 
 TEST(ComputerMarking, ReachingAmboHighlightsTheNameAndCommentsUntilTheVerification) {
   Scene t;
   t.Remove(t.s.humanBoard, 1);
-  t.s.lidiaBoard(3).back = StateColour::Pink;
-  t.s.massimoBoard(3).back = StateColour::Pink;
+  t.s.lidiaBoard(3).state = CellState::Marked;
+  t.s.massimoBoard(3).state = CellState::Marked;
   t.Draw(1, 1);
   t.timers.RunNext();  // Lidia
   t.timers.RunNext();  // Massimo
-  for (int k : {0, 1}) {
-    EXPECT_EQ(t.s.nameCaptions(k).back, kRed);
-    EXPECT_EQ(t.s.nameCaptions(k).fore, kWhite);
-  }
-  EXPECT_EQ(t.s.lidiaCaptionColours, (CaptionColours{0x2DCA68, kBlack}));
-  EXPECT_EQ(t.s.massimoCaptionColours, (CaptionColours{0x67BBFF, kBlack}));
+  for (int k : {0, 1}) EXPECT_TRUE(t.s.nameCaptionCheering(k));
   EXPECT_EQ(t.s.lidiaRemark, "Ambo!");
   EXPECT_EQ(t.s.massimoRemark, "Ambo!");
   EXPECT_EQ(t.s.lidiaPortrait, "/opt//Brenvola/Immagini/Lidia3.jpg");
@@ -144,8 +139,8 @@ TEST(ComputerMarking, ReachingAmboHighlightsTheNameAndCommentsUntilTheVerificati
   t.timers.RunNext();  // verification: both share the Ambo, names get their colours back
   EXPECT_EQ(t.s.standings(kLidia).points, 1);
   EXPECT_EQ(t.s.standings(kMassimo).points, 1);
-  EXPECT_EQ(t.s.nameCaptions(0), (CaptionColours{0x2DCA68, kBlack}));
-  EXPECT_EQ(t.s.nameCaptions(1), (CaptionColours{0x67BBFF, kBlack}));
+  EXPECT_FALSE(t.s.nameCaptionCheering(0));
+  EXPECT_FALSE(t.s.nameCaptionCheering(1));
   EXPECT_EQ(t.s.lidiaRemark, "");
 }
 
@@ -155,16 +150,16 @@ TEST(ComputerMarking, GranpienoSpeaksTheSeventhRemarkAndEndsTheGame) {
   t.Remove(t.s.massimoBoard, 1);
   t.s.target = 45;
   t.s.prizeRow = 6;
-  t.s.prizeRowColour(1) = StateColour::White;
-  t.s.prizeRowColour(6) = StateColour::Pink;
+  t.s.prizeRowHighlighted(1) = false;
+  t.s.prizeRowHighlighted(6) = true;
   for (BoardCell& c : t.s.lidiaBoard)
-    if (c.number > 1) c.back = StateColour::Pink;
+    if (c.number > 1) c.state = CellState::Marked;
   t.Draw(1, 3);
   t.timers.RunNext();
   EXPECT_EQ(t.sounds.played.back(), sound::kLidiaGranpieno);
   EXPECT_EQ(t.s.lidiaRemark, "Granpieno!");
   EXPECT_EQ(t.s.lidiaPortrait, "/opt//Brenvola/Immagini/Lidia5.jpg");
-  EXPECT_EQ(t.s.nameCaptions(0), t.s.lidiaCaptionColours);  // no highlight for Granpieno
+  EXPECT_FALSE(t.s.nameCaptionCheering(0));  // no highlight for Granpieno
   EXPECT_EQ(t.timers.Interval(TimerId::WaitBeforeVerify), 3500);
   t.timers.RunNext();
   EXPECT_TRUE(t.s.gameOver);

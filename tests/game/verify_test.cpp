@@ -30,13 +30,13 @@ TEST_P(Verification, GivesThePrizeToTheWinnersAndRaisesTheTarget) {
   t.s.target = targets[a.row];
   t.s.prizeRow = a.row;
   t.s.prizes(a.row) = a.prize;
-  t.s.prizeRowColour(1) = StateColour::White;
-  t.s.prizeRowColour(a.row) = StateColour::Pink;
+  t.s.prizeRowHighlighted(1) = false;
+  t.s.prizeRowHighlighted(a.row) = true;
   t.s.numbersLeft = 50;
   for (int w : a.winners) t.s.turn.reachedTarget(w) = true;
   t.s.turn.someoneReachedTarget = true;
-  t.s.humanBoard(1).back = StateColour::Yellow;
-  t.s.humanBoard(3).back = StateColour::Pink;
+  t.s.humanBoard(1).state = CellState::InCombination;
+  t.s.humanBoard(3).state = CellState::Marked;
   t.game.VerifyTurn();
   for (int i = 1; i <= 3; ++i) {
     EXPECT_EQ(t.s.standings(i).points, a.points[i - 1]) << "player " << i;
@@ -48,8 +48,8 @@ TEST_P(Verification, GivesThePrizeToTheWinnersAndRaisesTheTarget) {
   EXPECT_EQ(t.s.prizeRow, next);
   EXPECT_EQ(t.s.target, targets[next]);
   for (int k = 1; k <= 6; ++k)
-    EXPECT_EQ(t.s.prizeRowColour(k), k == next ? StateColour::Pink : StateColour::White) << "row " << k;
-  EXPECT_EQ(t.s.humanBoard(1).back, StateColour::Pink);
+    EXPECT_EQ(t.s.prizeRowHighlighted(k), k == next) << "row " << k;
+  EXPECT_EQ(t.s.humanBoard(1).state, CellState::Marked);
   EXPECT_FALSE(t.s.turn.someoneReachedTarget);
   EXPECT_EQ(t.files.standingsSaves, 1);
   EXPECT_EQ(t.timers.Enabled(TimerId::Bag), !a.over);

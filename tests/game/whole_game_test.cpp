@@ -169,9 +169,9 @@ TEST_P(WholeGames, RunFromNuovoToTheEndWithEveryInvariantHolding) {
   }
   // A new game clears the marks.
   t.turns.StartFromMenu();
-  for (const BoardCell& c : t.s.humanBoard) EXPECT_NE(c.back, StateColour::Yellow);
+  for (const BoardCell& c : t.s.humanBoard) EXPECT_NE(c.state, CellState::InCombination);
   int marked = 0;
-  for (const BoardCell& c : t.s.lidiaBoard) marked += c.back != StateColour::White;
+  for (const BoardCell& c : t.s.lidiaBoard) marked += c.state != CellState::Unmarked;
   EXPECT_EQ(marked, 0);
 }
 

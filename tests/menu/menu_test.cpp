@@ -24,12 +24,12 @@ TEST(Menu, RulesOpenAndCloseWithTheClickSound) {
   MenuTable t;
   t.menu.OnMenuButton(2);
   EXPECT_TRUE(t.s.rulesPanelVisible);
-  EXPECT_EQ(t.s.menuButton(2).shape, 0xFF8080u);
-  EXPECT_EQ(t.s.menuButton(2).fore, kWhite);
+  EXPECT_EQ(MenuButtonShape(t.s.menuButton(2).pressed), 0xFF8080u);
+  EXPECT_EQ(MenuButtonFore(t.s.menuButton(2).pressed), kWhite);
   t.menu.OnMenuButton(2);
   EXPECT_FALSE(t.s.rulesPanelVisible);
-  EXPECT_EQ(t.s.menuButton(2).shape, 0xEAF5F9u);
-  EXPECT_EQ(t.s.menuButton(2).fore, kBlack);
+  EXPECT_EQ(MenuButtonShape(t.s.menuButton(2).pressed), 0xEAF5F9u);
+  EXPECT_EQ(MenuButtonFore(t.s.menuButton(2).pressed), kBlack);
   EXPECT_EQ(t.Clicks(), 2);
 }
 
@@ -60,8 +60,8 @@ TEST(ExitQuestion, NoClosesTheQuestionWithLidiasAnswer) {
   t.menu.OnMenuButton(4);
   t.menu.OnExitAnswer(2);
   EXPECT_FALSE(t.s.exitPanelVisible);
-  EXPECT_EQ(t.s.menuButton(4).fore, kBlack);
-  EXPECT_EQ(t.s.menuButton(4).shape, 0xEAF5F9u);
+  EXPECT_EQ(MenuButtonFore(t.s.menuButton(4).pressed), kBlack);
+  EXPECT_EQ(MenuButtonShape(t.s.menuButton(4).pressed), 0xEAF5F9u);
   EXPECT_EQ(t.sounds.played.back(), sound::kLidiaStays);
   EXPECT_TRUE(t.files.saves.empty());
 }
@@ -124,10 +124,10 @@ TEST(Options, SevenColourClicksComeBackToTheStartingColour) {
     t.menu.OnOptionClicked(3);
     const int n = i % 7 + 1;
     EXPECT_EQ(t.s.options.backgroundColour, n);
-    EXPECT_EQ(t.s.windowColour, expected[n]);
+    EXPECT_EQ(t.s.windowColourNumber, StoredColourNumber(expected[n]));
   }
   EXPECT_EQ(t.s.options.backgroundColour, 1);
-  EXPECT_EQ(t.s.windowColour, 0xFEEACFu);
+  EXPECT_EQ(t.s.windowColourNumber, StoredColourNumber(0xFEEACF));
   EXPECT_EQ(StoredColourNumber(0xFEEACF), 13626110u);
   EXPECT_EQ(t.Clicks(), 7);
 }

@@ -174,7 +174,7 @@ class Referee {
     // Only drawn numbers are ever marked, on every board.
     for (const Board* b : {&s.lidiaBoard, &s.humanBoard, &s.massimoBoard})
       for (const BoardCell& c : *b)
-        if (c.back != StateColour::White) {
+        if (c.state != CellState::Unmarked) {
           ASSERT_GT(c.number, 0);
           ASSERT_TRUE(s.alreadyDrawn(c.number)) << c.number << " marked, never drawn";
         }
@@ -196,8 +196,8 @@ class Referee {
 // What a screen reader would hear from the human's cell, said again here in the test's words.
 QString Heard(const BoardCell& c) {
   if (c.number == 0) return QStringLiteral("vuota");
-  const char* state = c.back == StateColour::White  ? "non segnato"
-                      : c.back == StateColour::Pink ? "segnato"
+  const char* state = c.state == CellState::Unmarked  ? "non segnato"
+                      : c.state == CellState::Marked ? "segnato"
                                                     : "combinazione";
   return QStringLiteral("%1, %2").arg(c.number).arg(state);
 }
@@ -208,7 +208,7 @@ void CheckMirror(const Program& p) {
   for (int i = 1; i <= 81; ++i) {
     TextCell* w = p.window->cell(ElementName("humanBoard", i));
     const BoardCell& c = p.s.humanBoard(i);
-    ASSERT_EQ(w->back(), ToRgb(c.back)) << "humanBoard(" << i << ")";
+    ASSERT_EQ(w->back(), CellColour(c.state)) << "humanBoard(" << i << ")";
     ASSERT_EQ(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name), Heard(c))
         << "humanBoard(" << i << ")";
   }
@@ -241,7 +241,7 @@ void CheckFiles(const Program& p) {
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(back.prizes(k), s.prizes(k)) << "prize " << k;
   EXPECT_EQ(back.gameNumber, s.gameNumber);
   EXPECT_EQ(back.options, s.options);
-  EXPECT_EQ(back.windowColour, s.windowColour);
+  EXPECT_EQ(back.windowColourNumber, s.windowColourNumber);
   EXPECT_EQ(files.LoadName(p.gameFolder), s.standings(kHuman).name);
   for (std::string_view name : kDataFileNames) {
     const DataFileContents f = ReadDataFile(DataFilePath(p.gameFolder, name));
@@ -424,7 +424,7 @@ class Monkey {
     for (int k = 0; k < std::abs(dColumn); ++k) Key(p, dColumn > 0 ? Qt::Key_Right : Qt::Key_Left);
     EXPECT_EQ(boardCell(), owed) << "the arrows did not lead to the drawn number";
     Key(p, Chance(0.5) ? Qt::Key_Return : Qt::Key_Space);
-    EXPECT_NE(p.s.humanBoard(owed).back, StateColour::White) << "Enter or Space on the drawn number did not mark it";
+    EXPECT_NE(p.s.humanBoard(owed).state, CellState::Unmarked) << "Enter or Space on the drawn number did not mark it";
     ++keyboardMarkings;
   }
 

@@ -18,6 +18,7 @@
 #include "game/text.h"
 #include "storage/data_files.h"
 #include "tests/storage/folders.h"
+#include "ui/colours.h"
 
 namespace brenvola {
 namespace {
@@ -44,7 +45,7 @@ GameState Career(const std::string& gameFolder) {
   for (int k = 1; k <= 6; ++k) s.prizes(k) = prizes[k];
   s.gameNumber = 4321;
   s.options = {true, false, 5};
-  s.windowColour = 0x123456;  // any colour: the file keeps the number as it is
+  s.windowColourNumber = StoredColourNumber(0x123456);  // any colour: the file keeps the number as it is
   return s;
 }
 
@@ -109,7 +110,7 @@ void ExpectSoundRest(const GameState& s, const GameState& saved) {
                      first.options.showBigBoard, "board");
   ExpectSavedOrFirst(s.options.backgroundColour, saved.options.backgroundColour,
                      first.options.backgroundColour, "colour number");
-  ExpectSavedOrFirst(s.windowColour, saved.windowColour, first.windowColour, "window colour");
+  ExpectSavedOrFirst(s.windowColourNumber, saved.windowColourNumber, first.windowColourNumber, "window colour");
 }
 
 TEST(DamagedFiles, AFileCutAtAnyByteNeverMixesOrLosesWhatItsWholeLinesHold) {
@@ -164,7 +165,7 @@ TEST(DamagedFiles, AFileCutAtAnyByteNeverMixesOrLosesWhatItsWholeLinesHold) {
   // A window colour cut to its first digits is no colour.
   const QByteArray options = dir.Bytes("Opzioni.txt");
   dir.Write("Opzioni.txt", options.left(options.size() - 5));
-  EXPECT_EQ(LoadAll(files, dir.gameFolder).windowColour, GameState().windowColour);
+  EXPECT_EQ(LoadAll(files, dir.gameFolder).windowColourNumber, GameState().windowColourNumber);
 }
 
 // What may stand where a data file should be, and what the game must leave of it.

@@ -9,6 +9,7 @@
 #include "game/standings.h"
 #include "game/state.h"
 #include "tests/storage/folders.h"
+#include "ui/colours.h"
 
 namespace brenvola {
 namespace {
@@ -102,7 +103,7 @@ TEST_F(DataFiles, EachFileHoldsItsCellsInOrder) {
   for (int k = 1; k <= 6; ++k) s.prizes(k) = 100 * k;
   s.prizes(6) = kMax;
   s.options = {true, false, 4};
-  s.windowColour = 0xEAF5F9;  // colour 4
+  s.windowColourNumber = StoredColourNumber(0xEAF5F9);  // colour 4
   files.SaveGameNumber(s);
   files.SavePrizeTable(s);
   files.SaveOptions(s);
@@ -127,7 +128,7 @@ TEST_F(DataFiles, EverythingSavedLoadsBackExactly) {
   saved.gameNumber = kMax;
   for (int k = 1; k <= 6; ++k) saved.prizes(k) = k % 2 ? kMin + k : kMax - k;
   saved.options = {true, true, 7};
-  saved.windowColour = 0xFFFFFF;
+  saved.windowColourNumber = StoredColourNumber(0xFFFFFF);
   files.SaveStandings(saved);
   files.SavePrizeTable(saved);
   files.SaveGameNumber(saved);
@@ -143,7 +144,7 @@ TEST_F(DataFiles, EverythingSavedLoadsBackExactly) {
   EXPECT_EQ(loaded.prizes, saved.prizes);
   EXPECT_EQ(loaded.gameNumber, saved.gameNumber);
   EXPECT_EQ(loaded.options, saved.options);
-  EXPECT_EQ(loaded.windowColour, saved.windowColour);
+  EXPECT_EQ(loaded.windowColourNumber, saved.windowColourNumber);
   EXPECT_EQ(files.LoadName(dir.gameFolder), saved.standings(2).name);
 }
 
@@ -185,7 +186,7 @@ TEST_F(DataFiles, AcceptsLfOnlyLineEnds) {
   EXPECT_EQ(s.rankedStandings(2).name, "Anna");
   EXPECT_EQ(s.standings(2).name, "Anna");
   EXPECT_EQ(s.options, (OptionValues{true, false, 5}));
-  EXPECT_EQ(s.windowColour, 0xE0E0E0u);
+  EXPECT_EQ(s.windowColourNumber, StoredColourNumber(0xE0E0E0));
   // A sound file in another line-end style is not damaged: saving over it keeps nothing aside.
   files.SaveStandings(s);
   EXPECT_FALSE(Exists(dir.File("Classifica.txt.bad")));
@@ -199,7 +200,7 @@ TEST_F(DataFiles, MissingFilesGiveFirstContents) {
   s.prizes(3) = 99;
   s.gameNumber = 99;
   s.options = {true, false, 6};
-  s.windowColour = 0x123456;
+  s.windowColourNumber = StoredColourNumber(0x123456);
   files.LoadStandings(s);
   files.LoadPrizeTable(s);
   files.LoadGameNumber(s);
@@ -209,7 +210,7 @@ TEST_F(DataFiles, MissingFilesGiveFirstContents) {
   EXPECT_EQ(s.prizes, first.prizes);
   EXPECT_EQ(s.gameNumber, 0);
   EXPECT_EQ(s.options, first.options);
-  EXPECT_EQ(s.windowColour, first.windowColour);
+  EXPECT_EQ(s.windowColourNumber, first.windowColourNumber);
   EXPECT_EQ(files.LoadName(dir.gameFolder), "");
 }
 
@@ -246,12 +247,12 @@ TEST_F(DataFiles, ShortAndDamagedFilesKeepWhatIsGoodAndMendTheRest) {
       {"options of another kind", "Opzioni.txt", Quoted({"Forse", "No", "8"}) + "-1\r\n",
        [](const GameState& s) {
          EXPECT_EQ(s.options, (OptionValues{false, false, 1}));
-         EXPECT_EQ(s.windowColour, 0xFEEACFu);
+         EXPECT_EQ(s.windowColourNumber, StoredColourNumber(0xFEEACF));
        }},
       {"options without the colour", "Opzioni.txt", Quoted({"S\xEC", "S\xEC", "3"}),
        [](const GameState& s) {
          EXPECT_EQ(s.options, (OptionValues{true, true, 3}));
-         EXPECT_EQ(s.windowColour, 0xFEEACFu);
+         EXPECT_EQ(s.windowColourNumber, StoredColourNumber(0xFEEACF));
        }},
       {"standings cut inside the second block", "Classifica.txt",
        Quoted({"1", "Lidia", "7", "1", "2", "1", "Lidia", "7", "1", "2", "2", "Anna", "3"}) + "\"0",

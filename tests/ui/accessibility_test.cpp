@@ -35,12 +35,12 @@ const QString kYes = QString::fromUtf8("S\xC3\xAC");
 TEST(Accessibility, EveryBoardCellSaysItsNumberAndStateWithItsBoardNamed) {
   WindowTable t;
   struct Case {
-    StateColour colour;
+    CellState colour;
     const char* spoken;
   };
-  const Case cases[] = {{StateColour::White, "non segnato"},
-                        {StateColour::Pink, "segnato"},
-                        {StateColour::Yellow, "combinazione"}};
+  const Case cases[] = {{CellState::Unmarked, "non segnato"},
+                        {CellState::Marked, "segnato"},
+                        {CellState::InCombination, "combinazione"}};
   const struct {
     const char* array;
     Board GameState::*board;
@@ -51,7 +51,7 @@ TEST(Accessibility, EveryBoardCellSaysItsNumberAndStateWithItsBoardNamed) {
   for (const Case& c : cases) {
     for (const auto& b : boards)
       for (BoardCell& cell : t.s.*(b.board))
-        if (cell.number > 0) cell.back = c.colour;
+        if (cell.number > 0) cell.state = c.colour;
     t.window->render(t.s);
     for (const auto& b : boards) {
       int numbers = 0, empty = 0;
@@ -83,8 +83,8 @@ TEST(Accessibility, TheMarkedCellIsRenamedWhenTheClickMarksIt) {
   // The big board tells which numbers are out.
   EXPECT_EQ(Name(t.window->element(ElementName("bigBoard", t.s.turn.drawn))), number + ", estratto");
   ClickOn(cell);
-  ASSERT_NE(t.s.humanBoard(index).back, StateColour::White);
-  EXPECT_EQ(Name(cell), number + (t.s.humanBoard(index).back == StateColour::Pink ? ", segnato"
+  ASSERT_NE(t.s.humanBoard(index).state, CellState::Unmarked);
+  EXPECT_EQ(Name(cell), number + (t.s.humanBoard(index).state == CellState::Marked ? ", segnato"
                                                                              : ", combinazione"));
 }
 
@@ -106,7 +106,7 @@ TEST(Accessibility, AScreenReadersPressDoesWhatAClickDoes) {
   Spoken(t.window->element(ElementName("humanBoard", index)))
       ->actionInterface()
       ->doAction(QAccessibleActionInterface::pressAction());
-  EXPECT_NE(t.s.humanBoard(index).back, StateColour::White);
+  EXPECT_NE(t.s.humanBoard(index).state, CellState::Unmarked);
   // Lidia's board takes no clicks and offers no press.
   EXPECT_FALSE(Spoken(t.window->element("lidiaBoard(1)"))
                    ->actionInterface()

@@ -162,7 +162,7 @@ TEST(Announcer, ADrawAMarkACombinationAndTheEndAreSpokenWithoutAKey) {
   const Moment moments[] = {
       {"a number the player holds", draw(na, p.a),
        QStringLiteral("Estratto %1: ce l'hai, %2.").arg(na).arg(Where(p.a))},
-      {"the player's mark", [&] { s.humanBoard(p.a).back = StateColour::Pink; },
+      {"the player's mark", [&] { s.humanBoard(p.a).state = CellState::Marked; },
        QStringLiteral("%1 segnato.").arg(na)},
       {"a verification nobody scored at", verify({}, 2), none},
       {"a number the player lacks", draw(p.missing, 0),
@@ -172,7 +172,7 @@ TEST(Announcer, ADrawAMarkACombinationAndTheEndAreSpokenWithoutAKey) {
       {"a second number the player holds, in the same row", draw(nb, p.b),
        QStringLiteral("Estratto %1: ce l'hai, %2.").arg(nb).arg(Where(p.b))},
       {"the mark that completes the target", [&] {
-         s.humanBoard(p.a).back = s.humanBoard(p.b).back = StateColour::Yellow;
+         s.humanBoard(p.a).state = s.humanBoard(p.b).state = CellState::InCombination;
          s.turn.reachedTarget(kHuman) = true;
        }, QStringLiteral("%1 segnato. Ambo!").arg(nb)},
       {"the verification of two players", verify({kMassimo}, 3), QStringLiteral("Ambo per te e Massimo.")},
@@ -291,7 +291,7 @@ TEST(Announcer, AWholeGameIsHeardDrawByDrawToItsEnd) {
       t.Key(Qt::Key_E);
       ASSERT_EQ(t.Focused(), t.Cell(holder));
       t.Key(Qt::Key_Space);
-      ASSERT_NE(t.s.humanBoard(holder).back, StateColour::White);
+      ASSERT_NE(t.s.humanBoard(holder).state, CellState::Unmarked);
       ASSERT_EQ(t.listener.heard.size(), before + (there ? 2 : 1));
       const QString mark = QStringLiteral("%1 segnato").arg(t.s.humanBoard(holder).number);
       EXPECT_TRUE(t.listener.heard.back().startsWith(mark)) << t.listener.heard.back().toStdString();
@@ -318,7 +318,7 @@ TEST(Announcer, AWholeGameIsHeardDrawByDrawToItsEnd) {
   EXPECT_EQ(static_cast<int>(drawn.size()), 90 - t.s.numbersLeft);
   EXPECT_EQ(std::set<int>(drawn.begin(), drawn.end()).size(), drawn.size());
   int marked = 0;
-  for (const BoardCell& c : t.s.humanBoard) marked += c.back != StateColour::White ? 1 : 0;
+  for (const BoardCell& c : t.s.humanBoard) marked += c.state != CellState::Unmarked ? 1 : 0;
   EXPECT_EQ(marks, marked);
   EXPECT_EQ(ends, 1);
   EXPECT_TRUE(t.listener.Last().endsWith(Narration::Place(t.s) + "."));

@@ -75,11 +75,11 @@ TEST(Keyboard, EnterOrSpaceOnTheOwedCellMarksItAndOnAnyOtherDoesNothing) {
     t.GoTo(owed);
     ASSERT_EQ(t.Focused(), t.Cell(owed));
     t.Key(key);
-    EXPECT_NE(t.s.humanBoard(owed).back, StateColour::White) << "key " << key;
+    EXPECT_NE(t.s.humanBoard(owed).state, CellState::Unmarked) << "key " << key;
     EXPECT_EQ(t.s.turn.markingsOwed, before.turn.markingsOwed - 1);
     const QRect r = t.Geometry(ElementName("humanBoard", owed));
     const QImage img = t.Grab();
-    EXPECT_EQ(Pixel(img, {r.left() + 2, r.bottom() - 2}), ToRgb(t.s.humanBoard(owed).back)) << "key " << key;
+    EXPECT_EQ(Pixel(img, {r.left() + 2, r.bottom() - 2}), CellColour(t.s.humanBoard(owed).state)) << "key " << key;
     EXPECT_EQ(Pixel(img, r.topLeft()), kOutline);
   }
 }
@@ -90,7 +90,7 @@ TEST(Keyboard, AMouseClickMarksWithoutShowingTheOutline) {
   const int owed = t.RunToHumanMarking();
   ASSERT_GT(owed, 0);
   QTest::mouseClick(t.Cell(owed), Qt::LeftButton, {}, QPoint(4, 4));
-  EXPECT_EQ(t.s.humanBoard(owed).back, StateColour::Pink);
+  EXPECT_EQ(t.s.humanBoard(owed).state, CellState::Marked);
   const QRect r = t.Geometry(ElementName("humanBoard", owed));
   EXPECT_EQ(Pixel(t.Grab(), r.topLeft()), 0xFF8080u);
   // The arrows carry on from the clicked cell, now with the outline.

@@ -29,8 +29,8 @@ TEST(MainWindow, StandingsAndPrizeTableLieOnTheirPinkBackgrounds) {
 TEST(MainWindow, OnlyTheCurrentPrizeRowIsPink) {
   WindowTable t;
   for (int current : {1, 4, 6}) {
-    t.s.prizeRowColour.Fill(StateColour::White);
-    t.s.prizeRowColour(current) = StateColour::Pink;
+    t.s.prizeRowHighlighted.Fill(false);
+    t.s.prizeRowHighlighted(current) = true;
     t.window->render(t.s);
     const QImage img = t.Grab();
     for (int k = 1; k <= 6; ++k)
@@ -52,7 +52,7 @@ TEST(MainWindow, AClickOnTheDrawnNumberMarksTheHumansCellPink) {
 
   QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(3, 3));
 
-  EXPECT_EQ(t.s.humanBoard(index).back, StateColour::Pink);
+  EXPECT_EQ(t.s.humanBoard(index).state, CellState::Marked);
   EXPECT_EQ(t.Grab().pixel(p) & 0xFFFFFF, kPinkPixel);
 }
 
@@ -164,7 +164,7 @@ TEST(MainWindow, ThePanelsShowWhatTheRecordSays) {
 
 TEST(MainWindow, TheWindowColourFollowsTheRecord) {
   WindowTable t;
-  t.s.windowColour = 0xDEF0D2;
+  t.s.windowColourNumber = StoredColourNumber(0xDEF0D2);
   t.window->render(t.s);
   EXPECT_EQ(WindowTable::At(t.Grab(), 4800, 3000), 0xDEF0D2u);
 }

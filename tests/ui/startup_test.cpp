@@ -8,6 +8,7 @@
 #include "flow/startup.h"
 #include "game/virtual_time.h"
 #include "tests/support/doubles.h"
+#include "ui/colours.h"
 
 namespace brenvola::testing {
 namespace {
@@ -39,7 +40,7 @@ class LoggingFiles final : public DataFiles {
   void LoadOptions(GameState& s) override {
     log_.push_back("LoadOptions points1=" + std::to_string(s.rankedStandings(1).points));
     s.options.music = music;
-    s.windowColour = 0xE0E0E0;
+    s.windowColourNumber = StoredColourNumber(0xE0E0E0);
   }
   void SaveStandings(const GameState&) override { log_.push_back("SaveStandings"); }
   void SavePrizeTable(const GameState&) override { log_.push_back("SavePrizeTable"); }
@@ -139,7 +140,7 @@ TEST(MainWindowLoading, LeavesTheRecordReadyForTheFirstGame) {
   EXPECT_EQ(s.standings(kHuman).points, 70);
   EXPECT_EQ(s.standings(kLidia).points, 0);
   EXPECT_EQ(s.gameNumber, 12);
-  EXPECT_EQ(s.windowColour, 0xE0E0E0u);
+  EXPECT_EQ(s.windowColourNumber, StoredColourNumber(0xE0E0E0));
   EXPECT_EQ(s.rulesText, RulesText());
   // Boards made: 45 numbers a board, no placeholder left.
   for (const Board* b : {&s.lidiaBoard, &s.humanBoard, &s.massimoBoard}) {
