@@ -73,8 +73,8 @@ bool Turns::OnTick(TimerId id) {
   switch (id) {
     case TimerId::AutomaticStart: OnAutomaticStart(); return true;
     case TimerId::Bag: game_.DrawNextNumber(); return true;
-    case TimerId::LidiaMarks: game_.ComputerMarks(kLidia); return true;
-    case TimerId::MassimoMarks: game_.ComputerMarks(kMassimo); return true;
+    case TimerId::LidiaMarks: game_.ComputerMarks(Player::Lidia); return true;
+    case TimerId::MassimoMarks: game_.ComputerMarks(Player::Massimo); return true;
     case TimerId::NobodyHolds: OnNobodyHolds(); return true;
     case TimerId::WaitBeforeVerify: OnWaitBeforeVerifyOver(); return true;
     case TimerId::Farewell: ShowDedication(); return true;

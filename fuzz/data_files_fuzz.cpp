@@ -24,7 +24,7 @@ using namespace brenvola;
 
 void Load(DiskDataFiles& f, int which, GameState& s) {
   switch (which) {
-    case 0: s.standings(2).name = f.LoadName(s.gameFolder); break;
+    case 0: s.standings(Player::Human).name = f.LoadName(s.gameFolder); break;
     case 1: f.LoadOptions(s); break;
     case 2: f.LoadPrizeTable(s); break;
     case 3: f.LoadStandings(s); break;
@@ -44,7 +44,7 @@ void Save(DiskDataFiles& f, int which, const GameState& s) {
 
 bool SameFileContents(int which, const GameState& a, const GameState& b) {
   switch (which) {
-    case 0: return a.standings(2).name == b.standings(2).name;
+    case 0: return a.standings(Player::Human).name == b.standings(Player::Human).name;
     case 1: return a.options == b.options && a.windowColourNumber == b.windowColourNumber;
     case 2: return a.prizes == b.prizes;
     case 3:

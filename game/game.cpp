@@ -49,7 +49,9 @@ Game::Game(GameState& s, RandomGenerator& rng, Clock& clock, Sounds& sounds, Tim
 
 int Game::RandomChoice(int n) { return brenvola::RandomChoice(n, rng_, clock_); }
 
-Board& Game::BoardOf(int k) { return k == kLidia ? s_.lidiaBoard : k == kHuman ? s_.humanBoard : s_.massimoBoard; }
+Board& Game::BoardOf(Player p) {
+  return p == Player::Lidia ? s_.lidiaBoard : p == Player::Human ? s_.humanBoard : s_.massimoBoard;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Boards
@@ -134,8 +136,8 @@ void Game::DrawNumber() {
     const int p = RandomChoice(6);
     timers_.SetInterval(TimerId::LidiaMarks, delay::kComputerDelays[p - 1][0]);
     timers_.SetInterval(TimerId::MassimoMarks, delay::kComputerDelays[p - 1][1]);
-    if (s_.turn.heldAt(kLidia) != 0) timers_.SetEnabled(TimerId::LidiaMarks, true);
-    if (s_.turn.heldAt(kMassimo) != 0) timers_.SetEnabled(TimerId::MassimoMarks, true);
+    if (s_.turn.heldAt(Player::Lidia) != 0) timers_.SetEnabled(TimerId::LidiaMarks, true);
+    if (s_.turn.heldAt(Player::Massimo) != 0) timers_.SetEnabled(TimerId::MassimoMarks, true);
     // The human, if holding it, has been prompted and answers by clicking, without limit.
   } else {
     timers_.SetEnabled(TimerId::NobodyHolds, true);
@@ -143,13 +145,13 @@ void Game::DrawNumber() {
 }
 
 void Game::LocateDrawnNumber() {
-  for (int k : {kLidia, kHuman, kMassimo}) {
+  for (Player k : kPlayers) {
     const Board& b = BoardOf(k);
     for (int i = 1; i <= 81; ++i) {
       if (b(i).number <= 0 || b(i).number != s_.turn.drawn) continue;
       s_.turn.heldAt(k) = i;
       s_.turn.markingsOwed += 1;
-      if (k == kHuman) {
+      if (k == Player::Human) {
         s_.markPrompt = "Clicca il numero estratto sulla tua cartella!";
         s_.bigBoardPromptVisible = true;
         s_.bigBoardPromptVisible = true;
@@ -162,7 +164,7 @@ void Game::LocateDrawnNumber() {
 // ---------------------------------------------------------------------------------------------
 // Combination detection
 
-void Game::CheckTarget(int k) {
+void Game::CheckTarget(Player k) {
   switch (s_.target) {
     case 2:
     case 3:
@@ -182,7 +184,7 @@ void Game::MarkCombination(Board& b, const CellSet& inReachedLine) {
     if (inReachedLine[static_cast<std::size_t>(i)]) b(i).state = CellState::InCombination;
 }
 
-void Game::CheckLines(int k, int t) {
+void Game::CheckLines(Player k, int t) {
   Board& b = BoardOf(k);
   CellSet inReachedLine{};
   auto unit = [&](auto cellOf) {
@@ -198,7 +200,7 @@ void Game::CheckLines(int k, int t) {
   MarkCombination(b, inReachedLine);
 }
 
-void Game::CheckCards(int k) {
+void Game::CheckCards(Player k) {
   Board& b = BoardOf(k);
   CellSet inReachedLine{};
   auto card = [&](int c0, int c1, int r0, int r1) {
@@ -216,7 +218,7 @@ void Game::CheckCards(int k) {
   MarkCombination(b, inReachedLine);
 }
 
-void Game::CheckFullBoard(int k) {
+void Game::CheckFullBoard(Player k) {
   Board& b = BoardOf(k);
   CellSet inReachedLine{};
   int count = 0;
@@ -238,7 +240,7 @@ bool Game::MarkingOwed(int index) const {
   if (s_.exitConfirmed) return false;
   const BoardCell& cell = s_.humanBoard(index);
   return cell.number > 0 && cell.number == s_.turn.drawn &&
-         s_.turn.heldAt(kHuman) == index && cell.state == CellState::Unmarked;
+         s_.turn.heldAt(Player::Human) == index && cell.state == CellState::Unmarked;
 }
 
 void Game::CloseMarkingWindow() {
@@ -254,8 +256,8 @@ void Game::OnHumanCellClicked(int index) {
   if (!MarkingOwed(index)) return;
   s_.humanBoard(index).state = CellState::Marked;
   s_.turn.markingsOwed -= 1;
-  CheckTarget(kHuman);
-  if (s_.turn.reachedTarget(kHuman)) {
+  CheckTarget(Player::Human);
+  if (s_.turn.reachedTarget(Player::Human)) {
     s_.turn.someoneReachedTarget = true;
     sounds_.PlaySound(sound::kCombination);
     if (const Combination* c = CombinationFor(s_.target)) s_.combinationTitle = c->title();
@@ -266,15 +268,15 @@ void Game::OnHumanCellClicked(int index) {
   CloseMarkingWindow();
 }
 
-void Game::ComputerMarks(int k) {
-  timers_.SetEnabled(k == kLidia ? TimerId::LidiaMarks : TimerId::MassimoMarks, false);
+void Game::ComputerMarks(Player k) {
+  timers_.SetEnabled(k == Player::Lidia ? TimerId::LidiaMarks : TimerId::MassimoMarks, false);
   const int index = s_.turn.heldAt(k);
   if (index < 1 || index > 81) return;  // only a draw that found the number starts the timer
   s_.turn.markingsOwed -= 1;
   Board& b = BoardOf(k);
   b(index).state = CellState::Marked;
   CheckTarget(k);
-  const bool lidia = k == kLidia;
+  const bool lidia = k == Player::Lidia;
   if (s_.turn.reachedTarget(k)) {
     s_.turn.someoneReachedTarget = true;
     const Combination* c = CombinationFor(s_.target);
@@ -288,7 +290,7 @@ void Game::ComputerMarks(int k) {
     } else {
       const int p = RandomChoice(6);
       sounds_.PlaySound((lidia ? sound::kLidiaRemarkFirst : sound::kMassimoRemarkFirst) + p - 1);
-      s_.nameCaptionCheering(lidia ? 0 : 1) = true;
+      s_.nameCaptionCheering(k) = true;
       if (c) {
         comment = c->title();
         photo = Path(s_, "/Brenvola/Immagini/" + who + std::to_string(c->photo) + ".jpg");
@@ -311,25 +313,25 @@ void Game::VerifyTurn() {
 
   if (s_.turn.someoneReachedTarget) {
     int count = 0;
-    for (int i = 1; i <= 3; ++i) count += s_.turn.reachedTarget(i) ? 1 : 0;
+    for (Player p : kPlayers) count += s_.turn.reachedTarget(p) ? 1 : 0;
     const int k = s_.prizeRow;
     const std::int32_t prize = (k >= 1 && k <= 6) ? s_.prizes(k) : 0;
-    auto award = [&](int w, std::int32_t points) {
+    auto award = [&](Player w, std::int32_t points) {
       s_.standings(w).points = SaturatingAdd(s_.standings(w).points, points);
       if (k == 5) s_.standings(w).tombolaWins = SaturatingAdd(s_.standings(w).tombolaWins, 1);
       if (k == 6) s_.standings(w).granpienoWins = SaturatingAdd(s_.standings(w).granpienoWins, 1);
     };
     if (count == 1) {
-      for (int i = 1; i <= 3; ++i) {
-        if (!s_.turn.reachedTarget(i)) continue;
-        award(i, prize);
+      for (Player p : kPlayers) {
+        if (!s_.turn.reachedTarget(p)) continue;
+        award(p, prize);
         break;
       }
     } else if (count == 2) {
       // Half each, rounded to the nearest whole number with halves to even.
       const auto half = static_cast<std::int32_t>(std::nearbyint(prize / 2.0));
-      for (int i = 1; i <= 3; ++i)
-        if (s_.turn.reachedTarget(i)) award(i, half);
+      for (Player p : kPlayers)
+        if (s_.turn.reachedTarget(p)) award(p, half);
     }
     if (k == 6 && count >= 1) s_.gameOver = true;
     SortStandings(s_);

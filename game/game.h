@@ -32,24 +32,24 @@ class Game {
   void DrawNumber();
   void LocateDrawnNumber();
 
-  // Combination detection for the current target on player k's board.
-  void CheckTarget(int k);
-  void CheckLines(int k, int t);
-  void CheckCards(int k);
-  void CheckFullBoard(int k);
+  // Combination detection for the current target on a player's board.
+  void CheckTarget(Player p);
+  void CheckLines(Player p, int t);
+  void CheckCards(Player p);
+  void CheckFullBoard(Player p);
 
   // The human's click on cell index (1..81) of its board.
   void OnHumanCellClicked(int index);
   // True while a click on that cell would be a marking.
   bool MarkingOwed(int index) const;
 
-  // Lidia (1) or Massimo (3) marks the drawn number, when the wait of their timer is over.
-  void ComputerMarks(int k);
+  // Lidia or Massimo marks the drawn number, when the wait of their timer is over.
+  void ComputerMarks(Player p);
 
   // Closes a turn: scores the target, raises it, saves the standings, ends or goes on.
   void VerifyTurn();
 
-  Board& BoardOf(int k);
+  Board& BoardOf(Player p);
   Sounds& sounds() { return sounds_; }
   Timers& timers() { return timers_; }
   DataFiles& files() { return files_; }

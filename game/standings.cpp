@@ -7,26 +7,19 @@
 namespace brenvola {
 
 void SortStandings(GameState& s) {
-  // First place: player 1 unless a later player has strictly more points.
-  int first = 1;
-  for (int i = 2; i <= 3; ++i)
-    if (s.standings(i).points > s.standings(first).points) first = i;
+  // First place: Lidia unless a later player has strictly more points.
+  Player first = Player::Lidia;
+  for (Player p : {Player::Human, Player::Massimo})
+    if (s.standings(p).points > s.standings(first).points) first = p;
   // Second place: of the two left, the later one only with strictly more points.
-  int a = 0, b = 0;
-  for (int i = 1; i <= 3; ++i) {
-    if (i == first) continue;
-    if (a == 0) a = i; else b = i;
-  }
-  const int second = s.standings(b).points > s.standings(a).points ? b : a;
-  const int third = 6 - first - second;
-  const int order[3] = {first, second, third};
-  for (int p = 1; p <= 3; ++p) {
-    const int i = order[p - 1];
-    s.rankedStandings(p).name = s.standings(i).name;
-    s.rankedStandings(p).points = s.standings(i).points;
-    s.rankedStandings(p).granpienoWins = s.standings(i).granpienoWins;
-    s.rankedStandings(p).tombolaWins = s.standings(i).tombolaWins;
-  }
+  Player left[2]{};
+  int n = 0;
+  for (Player p : kPlayers)
+    if (p != first) left[n++] = p;
+  const Player second = s.standings(left[1]).points > s.standings(left[0]).points ? left[1] : left[0];
+  const Player third = static_cast<Player>(6 - Index(first) - Index(second));
+  const Player order[3] = {first, second, third};
+  for (int place = 1; place <= 3; ++place) s.rankedStandings(place) = s.standings(order[place - 1]);
 }
 
 void SimplifyScores(GameState& s) {
@@ -34,10 +27,12 @@ void SimplifyScores(GameState& s) {
   s.rankedStandings(3).points = 0;
   for (int p = 1; p <= 2; ++p) s.rankedStandings(p).points = SaturatingAdd(s.rankedStandings(p).points, -static_cast<std::int64_t>(a));
   for (int p = 1; p <= 3; ++p) {
-    const std::string& name = s.rankedStandings(p).name;
-    const int player = name == "Lidia" ? kLidia : name == "Massimo" ? kMassimo : kHuman;
-    s.standings(player).points = s.rankedStandings(p).points;
+    s.standings(PlayerNamed(s.rankedStandings(p).name)).points = s.rankedStandings(p).points;
   }
+}
+
+Player PlayerNamed(std::string_view name) {
+  return name == "Lidia" ? Player::Lidia : name == "Massimo" ? Player::Massimo : Player::Human;
 }
 
 void GrowPrizeTable(GameState& s) {

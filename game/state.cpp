@@ -14,9 +14,9 @@ GameState::GameState() {
   for (int k = 1; k <= 6; ++k) prizes(k) = kBasePrize[k];
   prizeRowHighlighted(1) = true;
   const char* names[] = {"Lidia", "Giocatore", "Massimo"};
-  for (int i = 1; i <= 3; ++i) {
-    rankedStandings(i).name = names[i - 1];
-    standings(i).name = names[i - 1];
+  for (Player p : kPlayers) {
+    rankedStandings(Index(p)).name = names[Index(p) - 1];
+    standings(p).name = names[Index(p) - 1];
   }
   const char* menu[] = {"Nuovo", "Regole", "Opzioni", "Esci"};
   for (int i = 1; i <= 4; ++i) menuButton(i).text = menu[i - 1];

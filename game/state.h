@@ -14,10 +14,30 @@ namespace brenvola {
 // at this draw (back to marked once the turn is verified).
 enum class CellState : std::uint8_t { Unmarked, Marked, InCombination };
 
-// Players: 1 Lidia, 2 the human, 3 Massimo, in the turn and the standings alike.
-inline constexpr int kLidia = 1;
-inline constexpr int kHuman = 2;
-inline constexpr int kMassimo = 3;
+// The three players, in the order the game lists them everywhere: the turn, the standings
+// files, ties in the ranking.
+enum class Player : std::uint8_t { Lidia = 1, Human = 2, Massimo = 3 };
+inline constexpr Player kPlayers[3] = {Player::Lidia, Player::Human, Player::Massimo};
+// 1, 2, 3: a player's place in that order, and the player at a place.
+constexpr int Index(Player p) { return static_cast<int>(p); }
+constexpr Player PlayerAt(int index) { return static_cast<Player>(index); }
+
+// One value for each player.
+template <typename T>
+class PerPlayer {
+ public:
+  T& operator()(Player p) { return values_(Index(p)); }
+  const T& operator()(Player p) const { return values_(Index(p)); }
+  void Fill(const T& v) { values_.Fill(v); }
+  auto begin() { return values_.begin(); }
+  auto end() { return values_.end(); }
+  auto begin() const { return values_.begin(); }
+  auto end() const { return values_.end(); }
+  bool operator==(const PerPlayer&) const = default;
+
+ private:
+  Indexed<T, 1, 3> values_;
+};
 
 // A board cell: its number (0 for an empty cell, shown "") and its state.
 inline constexpr int kPlaceholder = -1;  // the "X" a number cell shows before the first generation
@@ -29,14 +49,14 @@ struct BoardCell {
 // 81 cells, column by column: cell i is in column (i-1)/9+1 and row (i-1)%9+1.
 using Board = Indexed<BoardCell, 1, 81>;
 
-// One turn: the number drawn last and what it means for each player (1..3): the board cell
+// One turn: the number drawn last and what it means for each player: the board cell
 // that holds it (0 for none), whether that player reached the target at this draw, how many
 // markings are still owed, and whether anybody reached the target.
 struct Turn {
   int drawn = 0;                      // 0 before the first draw of the run
-  Indexed<int, 1, 3> heldAt;
+  PerPlayer<int> heldAt;
   int markingsOwed = 0;
-  Indexed<bool, 1, 3> reachedTarget;
+  PerPlayer<bool> reachedTarget;
   bool someoneReachedTarget = false;
   // A new draw: nobody holds the number or has reached the target yet.
   void ClearHolders() {
@@ -95,8 +115,8 @@ struct GameState {
   // --- Prize table (shown) ---------------------------------------------------------------------
   Indexed<bool, 1, 6> prizeRowHighlighted;  // the row of the target stands out
 
-  // --- Standings: by player (1 Lidia, 2 the human, 3 Massimo) and the ranked rows shown -------------
-  Indexed<StandingsRow, 1, 3> standings;
+  // --- Standings: by player, and the ranked rows shown (1..3) -----------------------------------
+  PerPlayer<StandingsRow> standings;
   Indexed<StandingsRow, 1, 3> rankedStandings;
 
   // --- What the screen shows -------------------------------------------------------------------
@@ -117,8 +137,8 @@ struct GameState {
   std::string massimoPortrait;
   std::string lidiaRemark;
   std::string massimoRemark;
-  // Lidia's (0) and Massimo's (1) name caption cheer from a combination until the turn is verified.
-  Indexed<bool, 0, 1> nameCaptionCheering;
+  // Lidia's and Massimo's name captions cheer from a combination until the turn is verified.
+  PerPlayer<bool> nameCaptionCheering;
   bool newGameAllowed = true;
 
   // --- Panels -------------------------------------------------------------------------------------
@@ -149,6 +169,10 @@ struct GameState {
 template <typename T>
 std::array<T, 3> Column(const Indexed<StandingsRow, 1, 3>& rows, T StandingsRow::*field) {
   return {rows(1).*field, rows(2).*field, rows(3).*field};
+}
+template <typename T>
+std::array<T, 3> Column(const PerPlayer<StandingsRow>& rows, T StandingsRow::*field) {
+  return {rows(Player::Lidia).*field, rows(Player::Human).*field, rows(Player::Massimo).*field};
 }
 
 // Design values of the prize table: the base values that also make it grow.

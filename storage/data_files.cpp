@@ -102,18 +102,12 @@ std::vector<DataLine> StandingsLines(const GameState& s) {
     lines.push_back({Text(s.rankedStandings(i).granpienoWins)});  // T+ before T
     lines.push_back({Text(s.rankedStandings(i).tombolaWins)});
     lines.push_back({Text(i)});
-    lines.push_back({s.standings(i).name});
-    lines.push_back({Text(s.standings(i).points)});
-    lines.push_back({Text(s.standings(i).granpienoWins)});
-    lines.push_back({Text(s.standings(i).tombolaWins)});
+    lines.push_back({s.standings(PlayerAt(i)).name});
+    lines.push_back({Text(s.standings(PlayerAt(i)).points)});
+    lines.push_back({Text(s.standings(PlayerAt(i)).granpienoWins)});
+    lines.push_back({Text(s.standings(PlayerAt(i)).tombolaWins)});
   }
   return lines;
-}
-
-// Which player a name in the standings stands for: Lidia and Massimo by their names,
-// the human by any other.
-int PlayerNamed(const std::string& name) {
-  return name == "Lidia" ? kLidia : name == "Massimo" ? kMassimo : kHuman;
 }
 
 // One row of standings as read: any of its values may be missing or damaged.
@@ -134,11 +128,11 @@ bool RankedRowsAgree(const GameState& s, const ReadRow (&ranked)[4]) {
   for (int p = 1; p <= 3; ++p) {
     const ReadRow& r = ranked[p];
     if (!r.name || !r.points || !r.grand || !r.tombola) return false;
-    const int k = PlayerNamed(*r.name);
+    const int k = Index(PlayerNamed(*r.name));
     if (seen[k]) return false;
     seen[k] = true;
-    if (*r.name != s.standings(k).name || *r.points != s.standings(k).points ||
-        *r.grand != s.standings(k).granpienoWins || *r.tombola != s.standings(k).tombolaWins)
+    if (*r.name != s.standings(PlayerAt(k)).name || *r.points != s.standings(PlayerAt(k)).points ||
+        *r.grand != s.standings(PlayerAt(k)).granpienoWins || *r.tombola != s.standings(PlayerAt(k)).tombolaWins)
       return false;
     if (p > 1 && *r.points > *ranked[p - 1].points) return false;
   }
@@ -156,7 +150,7 @@ bool ParseStandings(const DataFileContents& f, GameState& s) {
     v.Expect(b + 6, Text(i));
     own[i] = {v.Name(b + 7), v.Number(b + 8), v.Number(b + 9), v.Number(b + 10)};
     // Lidia's and Massimo's rows bear their names; the human's any other.
-    if (own[i].name && PlayerNamed(*own[i].name) != i) {
+    if (own[i].name && Index(PlayerNamed(*own[i].name)) != i) {
       own[i].name.reset();
       v.Damage();
     }
@@ -167,16 +161,16 @@ bool ParseStandings(const DataFileContents& f, GameState& s) {
   int rankedRowOf[4] = {0, 0, 0, 0}, namings[4] = {0, 0, 0, 0};
   for (int p = 1; p <= 3; ++p)
     if (ranked[p].name) {
-      const int k = PlayerNamed(*ranked[p].name);
+      const int k = Index(PlayerNamed(*ranked[p].name));
       rankedRowOf[k] = p;
       ++namings[k];
     }
   for (int k = 1; k <= 3; ++k) {
     const ReadRow other = namings[k] == 1 ? ranked[rankedRowOf[k]] : ReadRow{};
-    s.standings(k).name = Either(own[k].name, other.name).value_or(first.standings(k).name);
-    s.standings(k).points = Either(own[k].points, other.points).value_or(first.standings(k).points);
-    s.standings(k).granpienoWins = Either(own[k].grand, other.grand).value_or(first.standings(k).granpienoWins);
-    s.standings(k).tombolaWins = Either(own[k].tombola, other.tombola).value_or(first.standings(k).tombolaWins);
+    s.standings(PlayerAt(k)).name = Either(own[k].name, other.name).value_or(first.standings(PlayerAt(k)).name);
+    s.standings(PlayerAt(k)).points = Either(own[k].points, other.points).value_or(first.standings(PlayerAt(k)).points);
+    s.standings(PlayerAt(k)).granpienoWins = Either(own[k].grand, other.grand).value_or(first.standings(PlayerAt(k)).granpienoWins);
+    s.standings(PlayerAt(k)).tombolaWins = Either(own[k].tombola, other.tombola).value_or(first.standings(PlayerAt(k)).tombolaWins);
   }
   // The ranked rows stay as read only when they agree with the players' rows; otherwise
   // they are ranked again, so the table always shows the three players once each.
@@ -242,7 +236,7 @@ bool ParseOptions(const DataFileContents& f, GameState& s) {
 
 // --- Nome.txt: the human's name --------------------------------------------------------------
 
-std::vector<DataLine> NameLines(const GameState& s) { return {{s.standings(kHuman).name}}; }
+std::vector<DataLine> NameLines(const GameState& s) { return {{s.standings(Player::Human).name}}; }
 
 // The saved name only from a whole file: from anything else (a stray file, random bytes,
 // a second line) nothing is taken, and the player is offered the default name.

@@ -41,7 +41,7 @@ class DiskDataFiles final : public DataFiles {
   // Also reads the window colour's stored number into s.windowColourNumber.
   void LoadOptions(GameState& s) override;
   void SaveOptions(const GameState& s) override;
-  // Writes the human's by-player name, standings(2).name.
+  // Writes the human's by-player name, standings(Player::Human).name.
   void SaveName(const GameState& s) override;
   // The name in Nome.txt below gameFolder, or "" when there is none to read.
   std::string LoadName(const std::string& gameFolder) override;

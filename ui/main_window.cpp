@@ -500,7 +500,8 @@ void MainWindow::render(const GameState& s) {
   lidiaPortrait_->SetPicture(s.lidiaPortrait);
   massimoPortrait_->SetPicture(s.massimoPortrait);
   for (int k = 0; k < 2; ++k) {
-    const CaptionColours c = s.nameCaptionCheering(k) ? kCheeringCaption
+    const Player who = k == 0 ? Player::Lidia : Player::Massimo;
+    const CaptionColours c = s.nameCaptionCheering(who) ? kCheeringCaption
                              : k == 0                   ? kLidiaCaption
                                                         : kMassimoCaption;
     nameCaptions_[k]->SetBack(c.back);

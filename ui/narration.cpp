@@ -24,9 +24,9 @@ QString Where(int i) {
 // "te", "Lidia", "te e Massimo", "te, Lidia e Massimo": the players who reached the target.
 QString Who(const GameState& s) {
   QStringList names;
-  for (int k : {kHuman, kLidia, kMassimo}) {
+  for (Player k : {Player::Human, Player::Lidia, Player::Massimo}) {
     if (!s.turn.reachedTarget(k)) continue;
-    names << (k == kHuman ? QStringLiteral("te") : k == kLidia ? QStringLiteral("Lidia")
+    names << (k == Player::Human ? QStringLiteral("te") : k == Player::Lidia ? QStringLiteral("Lidia")
                                                                : QStringLiteral("Massimo"));
   }
   if (names.size() <= 1) return names.join(QString());
@@ -55,18 +55,18 @@ Narration::Narration(Captions captions) : captions_(std::move(captions)) {}
 
 QString Narration::Place(const GameState& s) {
   // The human is the player whose name is not Lidia's or Massimo's.
-  const std::string& name = s.standings(kHuman).name;
+  const std::string& name = s.standings(Player::Human).name;
   for (int p = 1; p <= 3; ++p)
     if (s.rankedStandings(p).name == name)
       return QStringLiteral("Sei al %1 posto con %2 punti")
           .arg(QLatin1String(kPlaces[p - 1]))
           .arg(s.rankedStandings(p).points);
-  return QStringLiteral("Hai %1 punti").arg(s.standings(kHuman).points);
+  return QStringLiteral("Hai %1 punti").arg(s.standings(Player::Human).points);
 }
 
 int Narration::DrawnCell(const GameState& s) {
   // The presence cell stays until the next draw; a new game clears it.
-  const int i = s.turn.heldAt(kHuman);
+  const int i = s.turn.heldAt(Player::Human);
   return i >= 1 && i <= 81 && s.turn.drawn >= 1 && s.humanBoard(i).number == s.turn.drawn ? i : 0;
 }
 
@@ -146,7 +146,7 @@ QString Narration::Next(const GameState& s) {
   if (i != 0 && was.human[static_cast<std::size_t>(i - 1)] == CellState::Unmarked &&
       s.humanBoard(i).state != CellState::Unmarked) {
     parts << QStringLiteral("%1 segnato").arg(s.turn.drawn);
-    if (s.turn.reachedTarget(kHuman))
+    if (s.turn.reachedTarget(Player::Human))
       parts << NameOf(s.target) + QLatin1Char('!');
   }
 

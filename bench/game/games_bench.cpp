@@ -45,7 +45,7 @@ void WholeGames(benchmark::State& state) {
   for (auto _ : state) {
     turns.StartFromMenu();
     while (!s.gameOver) {
-      const int owed = s.turn.heldAt(kHuman);
+      const int owed = s.turn.heldAt(Player::Human);
       if (owed > 0 && game.MarkingOwed(owed)) {
         game.OnHumanCellClicked(owed);
         continue;

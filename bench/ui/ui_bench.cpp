@@ -109,7 +109,7 @@ struct Marking {
     program.splashState.nameBox = "Ettore";
     program.splash->OnNameKey(kKeyEnter);
     for (int guard = 0; guard < 5000; ++guard) {
-      const int i = program.s.turn.heldAt(kHuman);
+      const int i = program.s.turn.heldAt(Player::Human);
       if (i > 0 && program.game.MarkingOwed(i)) {
         index = i;
         break;

@@ -24,7 +24,7 @@ class BoardGeneration : public ::testing::TestWithParam<unsigned long long> {};
 TEST_P(BoardGeneration, FillsThePatternWithFiveNumbersOfEachColumnsTen) {
   Table t(GetParam());
   t.game.MakeBoards();
-  for (int k = 1; k <= 3; ++k) {
+  for (Player k : kPlayers) {
     const Board& b = t.game.BoardOf(k);
     std::set<int> seen;
     int rows[10] = {}, cols[10] = {};
@@ -37,7 +37,7 @@ TEST_P(BoardGeneration, FillsThePatternWithFiveNumbersOfEachColumnsTen) {
       const int c = ColumnOf(i);
       ASSERT_GE(n, 10 * c - 9) << "cell " << i;
       ASSERT_LE(n, 10 * c) << "cell " << i;
-      EXPECT_TRUE(seen.insert(n).second) << "number " << n << " twice on board " << k;
+      EXPECT_TRUE(seen.insert(n).second) << "number " << n << " twice on board " << Index(k);
       ++rows[RowOf(i)];
       ++cols[c];
     }
@@ -61,11 +61,11 @@ TEST_P(BoardGeneration, FillsThePatternWithFiveNumbersOfEachColumnsTen) {
 
 TEST_P(BoardGeneration, LeavesEverythingReadyForTheFirstGame) {
   Table t(GetParam());
-  t.s.turn.heldAt(2) = 40;
-  t.s.turn.reachedTarget(2) = true;
+  t.s.turn.heldAt(Player::Human) = 40;
+  t.s.turn.reachedTarget(Player::Human) = true;
   t.s.humanBoard(5).state = CellState::Marked;
   t.game.MakeBoards();
-  for (int k = 1; k <= 3; ++k)
+  for (Player k : kPlayers)
     for (const BoardCell& c : t.game.BoardOf(k)) EXPECT_EQ(c.state, CellState::Unmarked);
   for (int k = 1; k <= 90; ++k) {
     EXPECT_FALSE(t.s.alreadyDrawn(k));

@@ -54,8 +54,8 @@ TEST_P(Combinations, ReachesExactlyTheTargetAndHighlightsItsCells) {
   Board& b = t.s.massimoBoard;
   for (int i : c.pink) b(i).state = CellState::Marked;
   for (int i : c.yellowBefore) b(i).state = CellState::InCombination;
-  t.game.CheckTarget(kMassimo);
-  EXPECT_EQ(t.s.turn.reachedTarget(kMassimo), c.reached);
+  t.game.CheckTarget(Player::Massimo);
+  EXPECT_EQ(t.s.turn.reachedTarget(Player::Massimo), c.reached);
   const std::set<int> yellow(c.yellowAfter.begin(), c.yellowAfter.end());
   const std::set<int> pink(c.pink.begin(), c.pink.end());
   for (int i = 1; i <= 81; ++i) {
@@ -67,8 +67,8 @@ TEST_P(Combinations, ReachesExactlyTheTargetAndHighlightsItsCells) {
     EXPECT_EQ(b(i).state, want) << "cell " << i;
   }
   // Nobody else's board or flag is touched.
-  EXPECT_FALSE(t.s.turn.reachedTarget(kLidia));
-  EXPECT_FALSE(t.s.turn.reachedTarget(kHuman));
+  EXPECT_FALSE(t.s.turn.reachedTarget(Player::Lidia));
+  EXPECT_FALSE(t.s.turn.reachedTarget(Player::Human));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,10 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CombinationCheck, NeverTurnsAReachedFlagBackToWhite) {
   testing::Table t;
   t.game.MakeBoards();
-  t.s.turn.reachedTarget(kLidia) = true;
+  t.s.turn.reachedTarget(Player::Lidia) = true;
   t.s.target = 2;
-  t.game.CheckTarget(kLidia);  // nothing marked: no Ambo, but the flag stays
-  EXPECT_TRUE(t.s.turn.reachedTarget(kLidia));
+  t.game.CheckTarget(Player::Lidia);  // nothing marked: no Ambo, but the flag stays
+  EXPECT_TRUE(t.s.turn.reachedTarget(Player::Lidia));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ TEST(HumanMarking, OnlyTheOwedCellIsMarkedAndOnlyOnce) {
   t.Remove(t.s.massimoBoard, 1);
   t.Draw(1);
   EXPECT_EQ(t.s.turn.markingsOwed, 1);
-  EXPECT_EQ(t.s.turn.heldAt(kHuman), 1);
+  EXPECT_EQ(t.s.turn.heldAt(Player::Human), 1);
   EXPECT_FALSE(t.timers.Enabled(TimerId::LidiaMarks));
   EXPECT_FALSE(t.timers.Enabled(TimerId::MassimoMarks));
   EXPECT_FALSE(t.timers.Enabled(TimerId::NobodyHolds));
@@ -56,9 +56,9 @@ TEST(HumanMarking, ReachingTheTargetShowsTheTitleAndWaitsLonger) {
 
   // 3.5 s later the verification scores the Ambo and the next wait is the short one again.
   t.timers.Advance(3499);
-  EXPECT_EQ(t.s.standings(kHuman).points, 0);
+  EXPECT_EQ(t.s.standings(Player::Human).points, 0);
   t.timers.Advance(1);
-  EXPECT_EQ(t.s.standings(kHuman).points, 2);
+  EXPECT_EQ(t.s.standings(Player::Human).points, 2);
   EXPECT_EQ(t.s.target, 3);
   EXPECT_EQ(t.s.humanBoard(1).state, CellState::Marked);
   EXPECT_TRUE(t.s.titlePictureVisible);
@@ -115,7 +115,7 @@ TEST(ComputerMarking, TheShorterDelayMarksFirstAndTheLastStartsTheWait) {
   EXPECT_EQ(t.timers.Interval(TimerId::WaitBeforeVerify), 1250);
   EXPECT_EQ(t.sounds.played.back(), sound::kClick);
   EXPECT_EQ(t.s.lidiaRemark, "");
-  EXPECT_FALSE(t.s.nameCaptionCheering(0));
+  EXPECT_FALSE(t.s.nameCaptionCheering(Player::Lidia));
 }
 
 TEST(ComputerMarking, ReachingAmboHighlightsTheNameAndCommentsUntilTheVerification) {
@@ -126,7 +126,7 @@ TEST(ComputerMarking, ReachingAmboHighlightsTheNameAndCommentsUntilTheVerificati
   t.Draw(1, 1);
   t.timers.RunNext();  // Lidia
   t.timers.RunNext();  // Massimo
-  for (int k : {0, 1}) EXPECT_TRUE(t.s.nameCaptionCheering(k));
+  for (Player k : {Player::Lidia, Player::Massimo}) EXPECT_TRUE(t.s.nameCaptionCheering(k));
   EXPECT_EQ(t.s.lidiaRemark, "Ambo!");
   EXPECT_EQ(t.s.massimoRemark, "Ambo!");
   EXPECT_EQ(t.s.lidiaPortrait, "/opt//Brenvola/Immagini/Lidia3.jpg");
@@ -137,10 +137,10 @@ TEST(ComputerMarking, ReachingAmboHighlightsTheNameAndCommentsUntilTheVerificati
   EXPECT_GE(remarks[1], 101);
   EXPECT_LE(remarks[1], 106);
   t.timers.RunNext();  // verification: both share the Ambo, names get their colours back
-  EXPECT_EQ(t.s.standings(kLidia).points, 1);
-  EXPECT_EQ(t.s.standings(kMassimo).points, 1);
-  EXPECT_FALSE(t.s.nameCaptionCheering(0));
-  EXPECT_FALSE(t.s.nameCaptionCheering(1));
+  EXPECT_EQ(t.s.standings(Player::Lidia).points, 1);
+  EXPECT_EQ(t.s.standings(Player::Massimo).points, 1);
+  EXPECT_FALSE(t.s.nameCaptionCheering(Player::Lidia));
+  EXPECT_FALSE(t.s.nameCaptionCheering(Player::Massimo));
   EXPECT_EQ(t.s.lidiaRemark, "");
 }
 
@@ -159,12 +159,12 @@ TEST(ComputerMarking, GranpienoSpeaksTheSeventhRemarkAndEndsTheGame) {
   EXPECT_EQ(t.sounds.played.back(), sound::kLidiaGranpieno);
   EXPECT_EQ(t.s.lidiaRemark, "Granpieno!");
   EXPECT_EQ(t.s.lidiaPortrait, "/opt//Brenvola/Immagini/Lidia5.jpg");
-  EXPECT_FALSE(t.s.nameCaptionCheering(0));  // no highlight for Granpieno
+  EXPECT_FALSE(t.s.nameCaptionCheering(Player::Lidia));  // no highlight for Granpieno
   EXPECT_EQ(t.timers.Interval(TimerId::WaitBeforeVerify), 3500);
   t.timers.RunNext();
   EXPECT_TRUE(t.s.gameOver);
-  EXPECT_EQ(t.s.standings(kLidia).points, 120);
-  EXPECT_EQ(t.s.standings(kLidia).granpienoWins, 1);
+  EXPECT_EQ(t.s.standings(Player::Lidia).points, 120);
+  EXPECT_EQ(t.s.standings(Player::Lidia).granpienoWins, 1);
   EXPECT_EQ(t.sounds.played.back(), sound::kEndOfGame);
   EXPECT_TRUE(t.s.gameOverCaptionVisible);
   EXPECT_EQ(t.s.menuButton(1).text, "Nuovo");

@@ -33,15 +33,15 @@ TEST_P(Verification, GivesThePrizeToTheWinnersAndRaisesTheTarget) {
   t.s.prizeRowHighlighted(1) = false;
   t.s.prizeRowHighlighted(a.row) = true;
   t.s.numbersLeft = 50;
-  for (int w : a.winners) t.s.turn.reachedTarget(w) = true;
+  for (int w : a.winners) t.s.turn.reachedTarget(PlayerAt(w)) = true;
   t.s.turn.someoneReachedTarget = true;
   t.s.humanBoard(1).state = CellState::InCombination;
   t.s.humanBoard(3).state = CellState::Marked;
   t.game.VerifyTurn();
   for (int i = 1; i <= 3; ++i) {
-    EXPECT_EQ(t.s.standings(i).points, a.points[i - 1]) << "player " << i;
-    EXPECT_EQ(t.s.standings(i).tombolaWins, a.tombola[i - 1]) << "player " << i;
-    EXPECT_EQ(t.s.standings(i).granpienoWins, a.granpieno[i - 1]) << "player " << i;
+    EXPECT_EQ(t.s.standings(PlayerAt(i)).points, a.points[i - 1]) << "player " << i;
+    EXPECT_EQ(t.s.standings(PlayerAt(i)).tombolaWins, a.tombola[i - 1]) << "player " << i;
+    EXPECT_EQ(t.s.standings(PlayerAt(i)).granpienoWins, a.granpieno[i - 1]) << "player " << i;
   }
   EXPECT_EQ(t.s.gameOver, a.over);
   const int next = a.row < 6 ? a.row + 1 : 6;
@@ -95,12 +95,12 @@ TEST(Verification, TheFirstCallOfAGameScoresNothingAndSchedulesTheFirstDraw) {
 
 TEST(Verification, SumsStopAtTheThirtyTwoBitBound) {
   Scene t;
-  t.s.standings(kHuman).points = 2147483000;
+  t.s.standings(Player::Human).points = 2147483000;
   t.s.prizes(1) = 1000;
-  t.s.turn.reachedTarget(kHuman) = true;
+  t.s.turn.reachedTarget(Player::Human) = true;
   t.s.turn.someoneReachedTarget = true;
   t.game.VerifyTurn();
-  EXPECT_EQ(t.s.standings(kHuman).points, 2147483647);
+  EXPECT_EQ(t.s.standings(Player::Human).points, 2147483647);
 }
 
 }  // namespace

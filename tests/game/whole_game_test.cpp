@@ -35,11 +35,11 @@ class Referee {
     n.row = s.prizeRow;
     n.prize = s.prizes(n.row);
     n.flagged[0] = s.turn.someoneReachedTarget;
-    for (int i = 1; i <= 3; ++i) n.flagged[i] = s.turn.reachedTarget(i);
+    for (int i = 1; i <= 3; ++i) n.flagged[i] = s.turn.reachedTarget(PlayerAt(i));
     for (int i = 1; i <= 3; ++i) {
-      n.points[i] = s.standings(i).points;
-      n.tombola[i] = s.standings(i).tombolaWins;
-      n.granpieno[i] = s.standings(i).granpienoWins;
+      n.points[i] = s.standings(PlayerAt(i)).points;
+      n.tombola[i] = s.standings(PlayerAt(i)).tombolaWins;
+      n.granpieno[i] = s.standings(PlayerAt(i)).granpienoWins;
     }
     return n;
   }
@@ -76,10 +76,10 @@ class Referee {
         std::int32_t gain = 0;
         if (won && winners == 1) gain = before.prize;
         if (won && winners == 2) gain = static_cast<std::int32_t>(std::nearbyint(before.prize / 2.0));
-        ASSERT_EQ(s.standings(i).points, SaturatingAdd(before.points[i], gain)) << "player " << i;
+        ASSERT_EQ(s.standings(PlayerAt(i)).points, SaturatingAdd(before.points[i], gain)) << "player " << i;
         const bool counts = won && winners < 3;
-        ASSERT_EQ(s.standings(i).tombolaWins, before.tombola[i] + (counts && before.row == 5));
-        ASSERT_EQ(s.standings(i).granpienoWins, before.granpieno[i] + (counts && before.row == 6));
+        ASSERT_EQ(s.standings(PlayerAt(i)).tombolaWins, before.tombola[i] + (counts && before.row == 5));
+        ASSERT_EQ(s.standings(PlayerAt(i)).granpienoWins, before.granpieno[i] + (counts && before.row == 6));
         if (counts && before.row == 6) ++granpienoWins[i];
       }
     }
@@ -112,7 +112,7 @@ void PlayGame(Table& t, Referee& ref, std::mt19937& human) {
   std::int64_t guard = 0;
   while (!t.s.gameOver) {
     ASSERT_LT(++guard, 100000) << "the game does not end";
-    const int owed = t.s.turn.heldAt(kHuman);
+    const int owed = t.s.turn.heldAt(Player::Human);
     if (owed > 0 && t.game.MarkingOwed(owed)) {
       std::uniform_int_distribution<int> pause(0, 5000);
       t.timers.Advance(pause(human));  // the computers may mark meanwhile
@@ -185,7 +185,7 @@ TEST(WholeGamesFairness, EachPlayerWinsGranpienoAboutEquallyOften) {
     t.game.MakeBoards();
     t.turns.StartFromMenu();
     while (!t.s.gameOver) {
-      const int owed = t.s.turn.heldAt(kHuman);
+      const int owed = t.s.turn.heldAt(Player::Human);
       if (owed > 0 && t.game.MarkingOwed(owed)) {
         t.timers.Advance(2000);
         t.game.OnHumanCellClicked(owed);
@@ -193,7 +193,7 @@ TEST(WholeGamesFairness, EachPlayerWinsGranpienoAboutEquallyOften) {
       }
       ASSERT_TRUE(t.timers.RunNext());
     }
-    for (int i = 1; i <= 3; ++i) wins[i] += t.s.standings(i).granpienoWins;
+    for (int i = 1; i <= 3; ++i) wins[i] += t.s.standings(PlayerAt(i)).granpienoWins;
   }
   const double total = wins[1] + wins[2] + wins[3];
   ASSERT_GT(total, games * 0.9);
@@ -226,11 +226,11 @@ TEST(WholeGamesSoak, TenThousandGamesInOneRunKeepEveryInvariant) {
     ASSERT_LE(ref.draws(), 90);
   }
   EXPECT_EQ(t.s.gameNumber, 10000);
-  for (int i = 1; i <= 3; ++i) points += t.s.standings(i).points;
+  for (int i = 1; i <= 3; ++i) points += t.s.standings(PlayerAt(i)).points;
   EXPECT_GT(points, 0);
   // Every game ended with Granpieno given or the bag run out; the wins add up.
   const int granpieno = ref.granpienoWins[1] + ref.granpienoWins[2] + ref.granpienoWins[3];
-  EXPECT_EQ(granpieno, t.s.standings(1).granpienoWins + t.s.standings(2).granpienoWins + t.s.standings(3).granpienoWins);
+  EXPECT_EQ(granpieno, t.s.standings(Player::Lidia).granpienoWins + t.s.standings(Player::Human).granpienoWins + t.s.standings(Player::Massimo).granpienoWins);
   EXPECT_GT(granpieno, 9000);
 }
 

@@ -233,16 +233,16 @@ void CheckFiles(const Program& p) {
     EXPECT_EQ(back.rankedStandings(i).points, s.rankedStandings(i).points) << "row " << i;
     EXPECT_EQ(back.rankedStandings(i).granpienoWins, s.rankedStandings(i).granpienoWins) << "row " << i;
     EXPECT_EQ(back.rankedStandings(i).tombolaWins, s.rankedStandings(i).tombolaWins) << "row " << i;
-    EXPECT_EQ(back.standings(i).name, s.standings(i).name) << "player " << i;
-    EXPECT_EQ(back.standings(i).points, s.standings(i).points) << "player " << i;
-    EXPECT_EQ(back.standings(i).granpienoWins, s.standings(i).granpienoWins) << "player " << i;
-    EXPECT_EQ(back.standings(i).tombolaWins, s.standings(i).tombolaWins) << "player " << i;
+    EXPECT_EQ(back.standings(PlayerAt(i)).name, s.standings(PlayerAt(i)).name) << "player " << i;
+    EXPECT_EQ(back.standings(PlayerAt(i)).points, s.standings(PlayerAt(i)).points) << "player " << i;
+    EXPECT_EQ(back.standings(PlayerAt(i)).granpienoWins, s.standings(PlayerAt(i)).granpienoWins) << "player " << i;
+    EXPECT_EQ(back.standings(PlayerAt(i)).tombolaWins, s.standings(PlayerAt(i)).tombolaWins) << "player " << i;
   }
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(back.prizes(k), s.prizes(k)) << "prize " << k;
   EXPECT_EQ(back.gameNumber, s.gameNumber);
   EXPECT_EQ(back.options, s.options);
   EXPECT_EQ(back.windowColourNumber, s.windowColourNumber);
-  EXPECT_EQ(files.LoadName(p.gameFolder), s.standings(kHuman).name);
+  EXPECT_EQ(files.LoadName(p.gameFolder), s.standings(Player::Human).name);
   for (std::string_view name : kDataFileNames) {
     const DataFileContents f = ReadDataFile(DataFilePath(p.gameFolder, name));
     EXPECT_EQ(f.status, DataFileContents::Status::Read) << name;
@@ -340,7 +340,7 @@ class Monkey {
   // The widget a click aims at: mostly the game's own controls, the drawn number's cell
   // often while its marking is owed, sometimes any element of the window.
   QWidget* Target(Program& p) {
-    const int owed = p.s.turn.heldAt(kHuman);
+    const int owed = p.s.turn.heldAt(Player::Human);
     if (owed > 0 && p.game.MarkingOwed(owed) && Chance(0.5))
       return p.window->element(ElementName("humanBoard", owed));
     const int r = Uniform(0, 99);
@@ -408,7 +408,7 @@ class Monkey {
   // A player at the keyboard: onto the board with Tab, the arrows to the drawn number, then
   // Enter or Space.
   void PlayByKeyboard(Program& p) {
-    const int owed = p.s.turn.heldAt(kHuman);
+    const int owed = p.s.turn.heldAt(Player::Human);
     if (owed <= 0 || !p.game.MarkingOwed(owed)) return;
     auto boardCell = [&]() -> int {
       for (int i = 1; i <= 81; ++i)

@@ -33,12 +33,12 @@ using testing::TempRoot;
 GameState Career(const std::string& gameFolder) {
   GameState s;
   s.gameFolder = gameFolder;
-  s.standings(kHuman).name = "Niccol\xC3\xB2";
+  s.standings(Player::Human).name = "Niccol\xC3\xB2";
   const std::int32_t points[] = {0, 65, 121, 630}, grand[] = {0, 7, 1, 2}, tombola[] = {0, 4, 3, 58};
   for (int k = 1; k <= 3; ++k) {
-    s.standings(k).points = points[k];
-    s.standings(k).granpienoWins = grand[k];
-    s.standings(k).tombolaWins = tombola[k];
+    s.standings(PlayerAt(k)).points = points[k];
+    s.standings(PlayerAt(k)).granpienoWins = grand[k];
+    s.standings(PlayerAt(k)).tombolaWins = tombola[k];
   }
   SortStandings(s);
   const std::int32_t prizes[] = {0, 1234, 5678, 9012, 34567, 89012, 345678};
@@ -82,7 +82,7 @@ void ExpectSoundStandings(const GameState& s, const GameState& saved) {
   for (int p = 1; p <= 3; ++p) {
     const std::string& name = s.rankedStandings(p).name;
     names.insert(name);
-    const int k = name == "Lidia" ? kLidia : name == "Massimo" ? kMassimo : kHuman;
+    const Player k = name == "Lidia" ? Player::Lidia : name == "Massimo" ? Player::Massimo : Player::Human;
     EXPECT_EQ(s.standings(k).name, name) << p;
     EXPECT_EQ(s.rankedStandings(p).points, s.standings(k).points) << p;
     EXPECT_EQ(s.rankedStandings(p).granpienoWins, s.standings(k).granpienoWins) << p;
@@ -93,10 +93,10 @@ void ExpectSoundStandings(const GameState& s, const GameState& saved) {
   }
   EXPECT_EQ(names.size(), 3u);
   for (int k = 1; k <= 3; ++k) {
-    ExpectSavedOrFirst(s.standings(k).name, saved.standings(k).name, first.standings(k).name, "name");
-    ExpectSavedOrFirst(s.standings(k).points, saved.standings(k).points, first.standings(k).points, "points");
-    ExpectSavedOrFirst(s.standings(k).granpienoWins, saved.standings(k).granpienoWins, first.standings(k).granpienoWins, "T+");
-    ExpectSavedOrFirst(s.standings(k).tombolaWins, saved.standings(k).tombolaWins, first.standings(k).tombolaWins, "T");
+    ExpectSavedOrFirst(s.standings(PlayerAt(k)).name, saved.standings(PlayerAt(k)).name, first.standings(PlayerAt(k)).name, "name");
+    ExpectSavedOrFirst(s.standings(PlayerAt(k)).points, saved.standings(PlayerAt(k)).points, first.standings(PlayerAt(k)).points, "points");
+    ExpectSavedOrFirst(s.standings(PlayerAt(k)).granpienoWins, saved.standings(PlayerAt(k)).granpienoWins, first.standings(PlayerAt(k)).granpienoWins, "T+");
+    ExpectSavedOrFirst(s.standings(PlayerAt(k)).tombolaWins, saved.standings(PlayerAt(k)).tombolaWins, first.standings(PlayerAt(k)).tombolaWins, "T");
   }
 }
 
@@ -119,7 +119,7 @@ TEST(DamagedFiles, AFileCutAtAnyByteNeverMixesOrLosesWhatItsWholeLinesHold) {
   DiskDataFiles files;
   const GameState saved = Career(dir.gameFolder);
   SaveAll(files, saved);
-  const std::string savedName = saved.standings(kHuman).name;
+  const std::string savedName = saved.standings(Player::Human).name;
   QByteArray wholes[5];
   for (int i = 0; i < 5; ++i) wholes[i] = dir.Bytes(kDataFileNames[i]);
 
@@ -160,8 +160,8 @@ TEST(DamagedFiles, AFileCutAtAnyByteNeverMixesOrLosesWhatItsWholeLinesHold) {
   const GameState s = LoadAll(files, dir.gameFolder);
   EXPECT_EQ(s.rankedStandings(1).name, "Massimo");
   EXPECT_EQ(s.rankedStandings(1).points, 630);
-  EXPECT_EQ(s.standings(kMassimo).tombolaWins, 58);
-  EXPECT_EQ(s.standings(kLidia).points, 0);
+  EXPECT_EQ(s.standings(Player::Massimo).tombolaWins, 58);
+  EXPECT_EQ(s.standings(Player::Lidia).points, 0);
   // A window colour cut to its first digits is no colour.
   const QByteArray options = dir.Bytes("Opzioni.txt");
   dir.Write("Opzioni.txt", options.left(options.size() - 5));
@@ -267,7 +267,7 @@ TEST(DamagedFiles, WhatIsNoDataFileGivesFirstContentsIsKeptAsideAndIsNeverFollow
       const GameState back = LoadAll(files, dir.gameFolder, &name);
       EXPECT_EQ(Column(back.standings, &StandingsRow::points), Column(saved.standings, &StandingsRow::points));
       EXPECT_EQ(back.prizes, saved.prizes);
-      EXPECT_EQ(name, saved.standings(kHuman).name);
+      EXPECT_EQ(name, saved.standings(Player::Human).name);
     }
   }
 }
@@ -352,8 +352,8 @@ TEST(DamagedFiles, AFullDiskNeverEmptiesAFile) {
     for (int i = 0; i < 5; ++i) old[i] = dir.Bytes(kDataFileNames[i]);
 
     GameState after = before;
-    after.standings(kHuman).points = 999999;
-    after.standings(kHuman).name = "Un nome nuovo, un po' pi\xC3\xB9 lungo";
+    after.standings(Player::Human).points = 999999;
+    after.standings(Player::Human).name = "Un nome nuovo, un po' pi\xC3\xB9 lungo";
     SortStandings(after);
     after.gameNumber = 4322;
     for (int k = 1; k <= 6; ++k) after.prizes(k) += 1000;
@@ -381,14 +381,14 @@ TEST(DamagedFiles, AVeryLongNameIsCutAndComesBackWhole) {
   std::string typed;
   for (int i = 0; i < 32767; ++i) typed += i % 7 == 0 ? "\xC3\xB2" : "a";
   GameState s = Career(dir.gameFolder);
-  s.standings(kHuman).name = FitName(typed);
+  s.standings(Player::Human).name = FitName(typed);
   SortStandings(s);
   for (int turn = 0; turn < 45; ++turn) SaveAll(files, s);
-  EXPECT_EQ(QString::fromStdString(s.standings(kHuman).name).size(), 40);
+  EXPECT_EQ(QString::fromStdString(s.standings(Player::Human).name).size(), 40);
 
   std::string name;
   const GameState back = LoadAll(files, dir.gameFolder, &name);
-  EXPECT_EQ(name, s.standings(kHuman).name);
+  EXPECT_EQ(name, s.standings(Player::Human).name);
   EXPECT_EQ(Column(back.rankedStandings, &StandingsRow::name), Column(s.rankedStandings, &StandingsRow::name));
   EXPECT_EQ(Column(back.standings, &StandingsRow::points), Column(s.standings, &StandingsRow::points));
   EXPECT_EQ(Column(back.standings, &StandingsRow::tombolaWins), Column(s.standings, &StandingsRow::tombolaWins));

@@ -49,12 +49,12 @@ void ExpectSameStandings(const GameState& a, const GameState& b) {
 GameState Career(const std::string& gameFolder) {
   GameState s;
   s.gameFolder = gameFolder;
-  s.standings(2).name = "Rossi, Niccol\xC3\xB2";
+  s.standings(Player::Human).name = "Rossi, Niccol\xC3\xB2";
   const std::int32_t points[] = {0, kMin, -40, kMax};  // Lidia, the human, Massimo
   for (int i = 1; i <= 3; ++i) {
-    s.standings(i).points = points[i];
-    s.standings(i).granpienoWins = 10 * i + 1;
-    s.standings(i).tombolaWins = 10 * i + 2;
+    s.standings(PlayerAt(i)).points = points[i];
+    s.standings(PlayerAt(i)).granpienoWins = 10 * i + 1;
+    s.standings(PlayerAt(i)).tombolaWins = 10 * i + 2;
   }
   SortStandings(s);
   return s;
@@ -145,14 +145,14 @@ TEST_F(DataFiles, EverythingSavedLoadsBackExactly) {
   EXPECT_EQ(loaded.gameNumber, saved.gameNumber);
   EXPECT_EQ(loaded.options, saved.options);
   EXPECT_EQ(loaded.windowColourNumber, saved.windowColourNumber);
-  EXPECT_EQ(files.LoadName(dir.gameFolder), saved.standings(2).name);
+  EXPECT_EQ(files.LoadName(dir.gameFolder), saved.standings(Player::Human).name);
 }
 
 TEST_F(DataFiles, NamesRoundTripWhole) {
   const char* names[] = {"Rossi, Mario", "Niccol\xC3\xB2", "Zo\xC3\xAB", "  due spazi  ", "", "L'ultimo"};
   for (const char* name : names) {
     GameState s = Fresh();
-    s.standings(2).name = name;
+    s.standings(Player::Human).name = name;
     files.SaveName(s);
     EXPECT_EQ(files.LoadName(dir.gameFolder), name);
   }
@@ -161,8 +161,8 @@ TEST_F(DataFiles, NamesRoundTripWhole) {
 
 TEST_F(DataFiles, ANameTheFormatCannotHoldIsWrittenSafely) {
   GameState s = Fresh();
-  s.standings(2).name = "Mario \"Il Grande\"\r\n\xE6\x97\xA5";
-  s.rankedStandings(2).name = s.standings(2).name;  // the human's ranked row in fresh standings
+  s.standings(Player::Human).name = "Mario \"Il Grande\"\r\n\xE6\x97\xA5";
+  s.rankedStandings(2).name = s.standings(Player::Human).name;  // the human's ranked row in fresh standings
   files.SaveName(s);
   files.SaveStandings(s);
   EXPECT_EQ(dir.Bytes("Nome.txt"), Quoted({"Mario 'Il Grande'  ?"}));
@@ -170,7 +170,7 @@ TEST_F(DataFiles, ANameTheFormatCannotHoldIsWrittenSafely) {
   GameState back = Fresh();
   files.LoadStandings(back);
   EXPECT_EQ(back.rankedStandings(2).name, "Mario 'Il Grande'  ?");
-  EXPECT_EQ(back.standings(2).name, "Mario 'Il Grande'  ?");
+  EXPECT_EQ(back.standings(Player::Human).name, "Mario 'Il Grande'  ?");
   EXPECT_FALSE(Exists(dir.File("Classifica.txt.bad")));  // what we wrote reads back whole
 }
 
@@ -184,7 +184,7 @@ TEST_F(DataFiles, AcceptsLfOnlyLineEnds) {
   files.LoadStandings(s);
   files.LoadOptions(s);
   EXPECT_EQ(s.rankedStandings(2).name, "Anna");
-  EXPECT_EQ(s.standings(2).name, "Anna");
+  EXPECT_EQ(s.standings(Player::Human).name, "Anna");
   EXPECT_EQ(s.options, (OptionValues{true, false, 5}));
   EXPECT_EQ(s.windowColourNumber, StoredColourNumber(0xE0E0E0));
   // A sound file in another line-end style is not damaged: saving over it keeps nothing aside.
@@ -195,7 +195,7 @@ TEST_F(DataFiles, AcceptsLfOnlyLineEnds) {
 
 TEST_F(DataFiles, MissingFilesGiveFirstContents) {
   GameState s = Fresh();
-  s.standings(1).points = 99;
+  s.standings(Player::Lidia).points = 99;
   s.rankedStandings(1).name = "Altro";
   s.prizes(3) = 99;
   s.gameNumber = 99;
@@ -259,14 +259,14 @@ TEST_F(DataFiles, ShortAndDamagedFilesKeepWhatIsGoodAndMendTheRest) {
        [](const GameState& s) {
          EXPECT_EQ(s.rankedStandings(1).name, "Lidia");
          EXPECT_EQ(s.rankedStandings(1).points, 7);
-         EXPECT_EQ(s.standings(1).granpienoWins, 1);
-         EXPECT_EQ(s.standings(1).tombolaWins, 2);
+         EXPECT_EQ(s.standings(Player::Lidia).granpienoWins, 1);
+         EXPECT_EQ(s.standings(Player::Lidia).tombolaWins, 2);
          EXPECT_EQ(s.rankedStandings(2).name, "Anna");
          EXPECT_EQ(s.rankedStandings(2).points, 3);
          EXPECT_EQ(s.rankedStandings(2).granpienoWins, 0);
          EXPECT_EQ(s.rankedStandings(3).name, "Massimo");
-         EXPECT_EQ(s.standings(3).name, "Massimo");
-         EXPECT_EQ(s.standings(3).points, 0);
+         EXPECT_EQ(s.standings(Player::Massimo).name, "Massimo");
+         EXPECT_EQ(s.standings(Player::Massimo).points, 0);
        }},
       {"standings that are not standings", "Classifica.txt", "PK\x03\x04 not a text file",
        [](const GameState& s) { ExpectSameStandings(s, GameState()); }},
@@ -292,7 +292,7 @@ TEST_F(DataFiles, LostRankedRowsAreRebuiltFromThePlayersAndTheOtherWayRound) {
   GameState whole = Fresh();
   dir.Write("Classifica.txt", Quoted(lines));
   files.LoadStandings(whole);
-  EXPECT_EQ(whole.standings(3).points, 50);
+  EXPECT_EQ(whole.standings(Player::Massimo).points, 50);
 
   // Line 13, the points of ranked row 2, and line 29, Massimo's own T+.
   for (const auto& [line, junk] : {std::pair{13, "trenta"}, std::pair{29, "x"}}) {
@@ -399,12 +399,12 @@ TEST_F(DataFiles, AnUnreadableFileIsMendedAndKeptAside) {
 TEST_F(DataFiles, StandingsSavedAtEveryTurnComeBackAtTheNextStart) {
   // Saved at the end of a run: 120, 80, 50.
   GameState run = Fresh();
-  run.standings(2).name = "Anna";
-  run.standings(1).points = 50;
-  run.standings(2).points = 120;
-  run.standings(3).points = 80;
-  run.standings(3).tombolaWins = 4;
-  run.standings(1).granpienoWins = 1;
+  run.standings(Player::Human).name = "Anna";
+  run.standings(Player::Lidia).points = 50;
+  run.standings(Player::Human).points = 120;
+  run.standings(Player::Massimo).points = 80;
+  run.standings(Player::Massimo).tombolaWins = 4;
+  run.standings(Player::Lidia).granpienoWins = 1;
   SortStandings(run);
   files.SaveStandings(run);
   // The next start loads them and simplifies the scores.
@@ -415,11 +415,11 @@ TEST_F(DataFiles, StandingsSavedAtEveryTurnComeBackAtTheNextStart) {
   EXPECT_EQ(Column(next.rankedStandings, &StandingsRow::name), Column(run.rankedStandings, &StandingsRow::name));
   const std::int32_t ranked[] = {70, 30, 0};
   for (int p = 1; p <= 3; ++p) EXPECT_EQ(next.rankedStandings(p).points, ranked[p - 1]) << p;
-  EXPECT_EQ(next.standings(1).points, 0);
-  EXPECT_EQ(next.standings(2).points, 70);
-  EXPECT_EQ(next.standings(3).points, 30);
-  EXPECT_EQ(next.standings(3).tombolaWins, 4);
-  EXPECT_EQ(next.standings(1).granpienoWins, 1);
+  EXPECT_EQ(next.standings(Player::Lidia).points, 0);
+  EXPECT_EQ(next.standings(Player::Human).points, 70);
+  EXPECT_EQ(next.standings(Player::Massimo).points, 30);
+  EXPECT_EQ(next.standings(Player::Massimo).tombolaWins, 4);
+  EXPECT_EQ(next.standings(Player::Lidia).granpienoWins, 1);
 }
 
 }  // namespace

@@ -160,8 +160,8 @@ TEST(InstallFolder, AReadOnlyWinnerGetsTheUserFolderSetUpAndUsed) {
   const DataFolder system{root, "sistema"};
   GameState career;
   career.gameFolder = installed;
-  career.standings(2).name = "Anna";
-  career.standings(2).points = 345;
+  career.standings(Player::Human).name = "Anna";
+  career.standings(Player::Human).points = 345;
   DiskDataFiles().SaveStandings(career);
   DiskDataFiles().SaveName(career);
   QFile::remove(QString::fromStdString(system.File("Gioco.txt")));  // this installation lacks one
@@ -181,7 +181,7 @@ TEST(InstallFolder, AReadOnlyWinnerGetsTheUserFolderSetUpAndUsed) {
     s.gameFolder = gameFolder;
     DiskDataFiles files;
     files.LoadStandings(s);
-    s.standings(2).points += 5;
+    s.standings(Player::Human).points += 5;
     files.SaveStandings(s);
     return gameFolder;
   });
@@ -199,8 +199,8 @@ TEST(InstallFolder, AReadOnlyWinnerGetsTheUserFolderSetUpAndUsed) {
   GameState loaded;
   loaded.gameFolder = user;
   DiskDataFiles().LoadStandings(loaded);
-  EXPECT_EQ(loaded.standings(2).name, "Anna");
-  EXPECT_EQ(loaded.standings(2).points, 350);
+  EXPECT_EQ(loaded.standings(Player::Human).name, "Anna");
+  EXPECT_EQ(loaded.standings(Player::Human).points, 350);
   for (const char* folder : kShared)
     EXPECT_EQ(Clean(LinkTarget(user + "Brenvola/" + folder)), Clean(installed + "Brenvola/" + folder)) << folder;
   EXPECT_EQ(testing::ReadBytes(user + "Brenvola/Natale/07.jpg"), "picture");

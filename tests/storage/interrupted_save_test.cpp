@@ -23,10 +23,10 @@ using testing::TempRoot;
 GameState Standings(const std::string& gameFolder, const std::string& name, std::int32_t points) {
   GameState s;
   s.gameFolder = gameFolder;
-  s.standings(2).name = name;
+  s.standings(Player::Human).name = name;
   for (int i = 1; i <= 3; ++i) {
-    s.standings(i).points = points * i;
-    s.standings(i).tombolaWins = points + i;
+    s.standings(PlayerAt(i)).points = points * i;
+    s.standings(PlayerAt(i)).tombolaWins = points + i;
   }
   SortStandings(s);
   return s;

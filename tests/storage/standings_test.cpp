@@ -21,9 +21,9 @@ using Three = std::array<std::int32_t, 3>;
 GameState WithPoints(const Three& points, const Three& tombole = {0, 0, 0}) {
   GameState s;
   for (int i = 1; i <= 3; ++i) {
-    s.standings(i).points = points[i - 1];
-    s.standings(i).tombolaWins = tombole[i - 1];
-    s.standings(i).granpienoWins = 100 + i;
+    s.standings(PlayerAt(i)).points = points[i - 1];
+    s.standings(PlayerAt(i)).tombolaWins = tombole[i - 1];
+    s.standings(PlayerAt(i)).granpienoWins = 100 + i;
   }
   return s;
 }
@@ -88,10 +88,10 @@ TEST(Standings, SimplifyingBringsTheLastPlaceToZero) {
       EXPECT_EQ(s.rankedStandings(p).tombolaWins, 10 + p);
       EXPECT_EQ(s.rankedStandings(p).granpienoWins, 20 + p);
     }
-    EXPECT_EQ(s.standings(kMassimo).points, c.simplified[0]);
-    EXPECT_EQ(s.standings(kHuman).points, c.simplified[1]);
-    EXPECT_EQ(s.standings(kLidia).points, c.simplified[2]);
-    EXPECT_EQ(s.standings(kLidia).tombolaWins, 0);  // wins stay as they were in both stores
+    EXPECT_EQ(s.standings(Player::Massimo).points, c.simplified[0]);
+    EXPECT_EQ(s.standings(Player::Human).points, c.simplified[1]);
+    EXPECT_EQ(s.standings(Player::Lidia).points, c.simplified[2]);
+    EXPECT_EQ(s.standings(Player::Lidia).tombolaWins, 0);  // wins stay as they were in both stores
   }
 }
 

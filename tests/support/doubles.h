@@ -55,7 +55,7 @@ class MemoryDataFiles final : public DataFiles {
   void SaveStandings(const GameState& s) override {
     ++standingsSaves;
     saves.push_back("Classifica");
-    savedPoints = {s.standings(1).points, s.standings(2).points, s.standings(3).points};
+    savedPoints = {s.standings(Player::Lidia).points, s.standings(Player::Human).points, s.standings(Player::Massimo).points};
   }
   void LoadPrizeTable(GameState&) override {}
   void SavePrizeTable(const GameState&) override {

@@ -127,7 +127,7 @@ TEST(Announcer, ADrawAMarkACombinationAndTheEndAreSpokenWithoutAKey) {
   const Picks p = Pick(s);
   ASSERT_TRUE(p.a && p.b && p.missing);
   const int na = s.humanBoard(p.a).number, nb = s.humanBoard(p.b).number;
-  s.standings(kHuman).name = "Mario";
+  s.standings(Player::Human).name = "Mario";
   const char* ranked[3] = {"Lidia", "Mario", "Massimo"};
   for (int r = 1; r <= 3; ++r) {
     s.rankedStandings(r).name = ranked[r - 1];
@@ -143,12 +143,12 @@ TEST(Announcer, ADrawAMarkACombinationAndTheEndAreSpokenWithoutAKey) {
       s.alreadyDrawn(n) = true;
       s.numbersLeft -= 1;
       s.turn.ClearHolders();
-      s.turn.heldAt(kHuman) = humanCell;
+      s.turn.heldAt(Player::Human) = humanCell;
     };
   };
-  auto verify = [&](std::initializer_list<int> reached, int nextTarget) {
+  auto verify = [&](std::initializer_list<Player> reached, int nextTarget) {
     return [=, &s] {
-      for (int k : reached) s.turn.reachedTarget(k) = true;
+      for (Player k : reached) s.turn.reachedTarget(k) = true;
       s.currentDraw += 1;
       s.target = nextTarget;
     };
@@ -173,12 +173,12 @@ TEST(Announcer, ADrawAMarkACombinationAndTheEndAreSpokenWithoutAKey) {
        QStringLiteral("Estratto %1: ce l'hai, %2.").arg(nb).arg(Where(p.b))},
       {"the mark that completes the target", [&] {
          s.humanBoard(p.a).state = s.humanBoard(p.b).state = CellState::InCombination;
-         s.turn.reachedTarget(kHuman) = true;
+         s.turn.reachedTarget(Player::Human) = true;
        }, QStringLiteral("%1 segnato. Ambo!").arg(nb)},
-      {"the verification of two players", verify({kMassimo}, 3), QStringLiteral("Ambo per te e Massimo.")},
+      {"the verification of two players", verify({Player::Massimo}, 3), QStringLiteral("Ambo per te e Massimo.")},
       {"all three at once", [&] {
          s.turn.ClearHolders();
-         verify({kLidia, kHuman, kMassimo}, 4)();
+         verify({Player::Lidia, Player::Human, Player::Massimo}, 4)();
        }, QStringLiteral("Terno per te, Lidia e Massimo.")},
       {"the target rises by itself: nothing to say", [&] {
          s.turn.ClearHolders();
@@ -186,7 +186,7 @@ TEST(Announcer, ADrawAMarkACombinationAndTheEndAreSpokenWithoutAKey) {
        }, none},
       {"the end with the Granpieno of Lidia", [&] {
          s.turn.ClearHolders();
-         verify({kLidia}, 45)();
+         verify({Player::Lidia}, 45)();
          s.gameOver = true;
          s.gameOverCaptionVisible = true;
        }, QStringLiteral("Gioco terminato. Granpieno per Lidia. Sei al secondo posto con 77 punti.")},
@@ -282,7 +282,7 @@ TEST(Announcer, AWholeGameIsHeardDrawByDrawToItsEnd) {
   for (int guard = 0; guard < 5000 && !t.s.gameOverCaptionVisible; ++guard) {
     const std::size_t before = t.listener.heard.size();
     const int left = t.s.numbersLeft;
-    const int holder = t.s.turn.heldAt(kHuman);
+    const int holder = t.s.turn.heldAt(Player::Human);
     const bool owed = holder > 0 && t.game.MarkingOwed(holder);
     if (owed) {
       // The drawn number's cell by E, then Space: the focus is there, the mark is heard. E on
@@ -296,7 +296,7 @@ TEST(Announcer, AWholeGameIsHeardDrawByDrawToItsEnd) {
       const QString mark = QStringLiteral("%1 segnato").arg(t.s.humanBoard(holder).number);
       EXPECT_TRUE(t.listener.heard.back().startsWith(mark)) << t.listener.heard.back().toStdString();
       EXPECT_EQ(t.listener.heard.back().endsWith(QStringLiteral("!")),
-                t.s.turn.reachedTarget(kHuman));
+                t.s.turn.reachedTarget(Player::Human));
       ++marks;
       continue;
     }
@@ -306,7 +306,7 @@ TEST(Announcer, AWholeGameIsHeardDrawByDrawToItsEnd) {
       ASSERT_EQ(t.listener.heard.size(), before + 1);
       const int n = t.s.turn.drawn;
       drawn.push_back(n);
-      const int i = t.s.turn.heldAt(kHuman);
+      const int i = t.s.turn.heldAt(Player::Human);
       const QString expected = i ? QStringLiteral("Estratto %1: ce l'hai, %2.").arg(n).arg(Where(i))
                                  : QStringLiteral("Estratto %1: non ce l'hai.").arg(n);
       EXPECT_EQ(t.listener.heard.back(), expected);
@@ -340,15 +340,15 @@ TEST(Announcer, EGoesToTheDrawnNumbersCellAndSTellsHowTheGameStands) {
 
   // A drawn number the player lacks: the focus stays, the player hears so.
   for (int guard = 0; guard < 500; ++guard) {
-    if (t.s.numbersLeft < 90 && t.s.turn.heldAt(kHuman) == 0) break;
-    if (const int held = t.s.turn.heldAt(kHuman); held && t.game.MarkingOwed(held)) {
+    if (t.s.numbersLeft < 90 && t.s.turn.heldAt(Player::Human) == 0) break;
+    if (const int held = t.s.turn.heldAt(Player::Human); held && t.game.MarkingOwed(held)) {
       t.game.OnHumanCellClicked(held);  // the game waits for the player's marks
       t.window->render(t.s);
       continue;
     }
     ASSERT_TRUE(t.timers.RunNext());
   }
-  ASSERT_EQ(t.s.turn.heldAt(kHuman), 0);
+  ASSERT_EQ(t.s.turn.heldAt(Player::Human), 0);
   QWidget* was = t.Focused();
   t.Key(Qt::Key_E);
   EXPECT_EQ(t.Focused(), was);
@@ -371,7 +371,7 @@ TEST(Announcer, EGoesToTheDrawnNumbersCellAndSTellsHowTheGameStands) {
   EXPECT_EQ(t.listener.Last(), QStringLiteral("Estratto %1: ce l'hai, %2").arg(t.s.turn.drawn).arg(Where(owed)));
 
   // S: the draw, the last number and its state, the target, the place and the points.
-  t.s.standings(kHuman).name = t.s.rankedStandings(3).name = "Mario";
+  t.s.standings(Player::Human).name = t.s.rankedStandings(3).name = "Mario";
   t.s.rankedStandings(3).points = 6;
   t.Key(Qt::Key_S);
   EXPECT_EQ(t.listener.Last(),

@@ -126,20 +126,20 @@ TEST(Splash, TheStandingsRowTakesTheNewName250msAfterTheHandOver) {
   // Saved standings: the human, once "Anna", ranked second.
   const char* ranked[3] = {"Massimo", "Anna", "Lidia"};
   for (int i = 1; i <= 3; ++i) t.main.rankedStandings(i).name = ranked[i - 1];
-  t.main.standings(kHuman).name = "Anna";
+  t.main.standings(Player::Human).name = "Anna";
   t.splash.Open({1024, 768});
   t.Enter("Bruno");
   t.timers.Advance(249);
   EXPECT_EQ(t.main.rankedStandings(2).name, "Anna");
-  EXPECT_EQ(t.main.standings(kHuman).name, "Anna");
+  EXPECT_EQ(t.main.standings(Player::Human).name, "Anna");
   EXPECT_EQ(t.unloaded, 0);
   EXPECT_TRUE(t.state.loaded);
   t.timers.Advance(1);
   EXPECT_EQ(t.main.rankedStandings(1).name, "Massimo");
   EXPECT_EQ(t.main.rankedStandings(2).name, "Bruno");
   EXPECT_EQ(t.main.rankedStandings(3).name, "Lidia");
-  EXPECT_EQ(t.main.standings(kHuman).name, "Bruno");
-  EXPECT_EQ(t.main.standings(kLidia).name, "Lidia");
+  EXPECT_EQ(t.main.standings(Player::Human).name, "Bruno");
+  EXPECT_EQ(t.main.standings(Player::Lidia).name, "Lidia");
   EXPECT_EQ(t.unloaded, 1);
   EXPECT_FALSE(t.state.loaded);
   EXPECT_FALSE(t.timers.Enabled(TimerId::SplashHandOver));

@@ -20,14 +20,14 @@ class LoggingFiles final : public DataFiles {
   void LoadStandings(GameState& s) override {
     log_.push_back("LoadStandings");
     const std::int32_t points[4] = {0, 50, 120, 80};  // Lidia 50, human 120, Massimo 80
-    for (int k = 1; k <= 3; ++k) s.standings(k).points = points[k];
+    for (int k = 1; k <= 3; ++k) s.standings(PlayerAt(k)).points = points[k];
     const char* ranked[4] = {"", "Anna", "Massimo", "Lidia"};
     const std::int32_t rankedPoints[4] = {0, 120, 80, 50};
     for (int i = 1; i <= 3; ++i) {
       s.rankedStandings(i).name = ranked[i];
       s.rankedStandings(i).points = rankedPoints[i];
     }
-    s.standings(kHuman).name = "Anna";
+    s.standings(Player::Human).name = "Anna";
   }
   void LoadPrizeTable(GameState& s) override {
     log_.push_back("LoadPrizeTable");
@@ -137,8 +137,8 @@ TEST(MainWindowLoading, LeavesTheRecordReadyForTheFirstGame) {
   EXPECT_EQ(s.rankedStandings(1).points, 70);
   EXPECT_EQ(s.rankedStandings(2).points, 30);
   EXPECT_EQ(s.rankedStandings(3).points, 0);
-  EXPECT_EQ(s.standings(kHuman).points, 70);
-  EXPECT_EQ(s.standings(kLidia).points, 0);
+  EXPECT_EQ(s.standings(Player::Human).points, 70);
+  EXPECT_EQ(s.standings(Player::Lidia).points, 0);
   EXPECT_EQ(s.gameNumber, 12);
   EXPECT_EQ(s.windowColourNumber, StoredColourNumber(0xE0E0E0));
   EXPECT_EQ(s.rulesText, RulesText());

@@ -61,7 +61,7 @@ struct WindowTable : Table {
   // Returns the index of its cell.
   int RunToHumanMarking() {
     for (int guard = 0; guard < 2000; ++guard) {
-      const int index = s.turn.heldAt(kHuman);
+      const int index = s.turn.heldAt(Player::Human);
       if (index > 0 && game.MarkingOwed(index)) return index;
       if (!timers.RunNext()) break;
     }
