@@ -9,7 +9,7 @@ namespace brenvola {
 void Turns::StartNewGame() {
   s_.newGameAllowed = false;
   s_.drawCaptionVisible = true;
-  s_.target = 2;
+  s_.target = Combination::Ambo;
   s_.prizeRowHighlighted(6) = false;
   s_.prizeRowHighlighted(1) = true;
   for (int i = 1; i <= 81; ++i) {
@@ -21,8 +21,6 @@ void Turns::StartNewGame() {
   s_.gameNumberCaption = "Gioco N. " + Text(s_.gameNumber);
   s_.numbersLeft = 90;
   s_.currentDraw = 0;
-  s_.prizeRow = 1;
-  s_.target = 2;
   for (int i = 1; i <= 90; ++i) {
     s_.alreadyDrawn(i) = false;
     s_.bag(i) = i;

@@ -13,30 +13,12 @@ namespace brenvola {
 
 namespace {
 
-// Photo mood of each target size; its title and comment are its name with "!".
-struct Combination {
-  int target;
-  int photo;  // the computer players' photo number when they reach it
-  std::string title() const { return std::string(CombinationName(target)) + "!"; }
-};
-constexpr Combination kCombinations[6] = {{2, 3}, {3, 4}, {4, 3}, {5, 4}, {15, 3}, {45, 5}};
-
-const Combination* CombinationFor(int target) {
-  for (const Combination& c : kCombinations)
-    if (c.target == target) return &c;
-  return nullptr;
-}
-
-// The target after the one reached: 2 → 3 → 4 → 5 → 15 → 45, which stays.
-int NextTarget(int target) {
-  switch (target) {
-    case 2: return 3;
-    case 3: return 4;
-    case 4: return 5;
-    case 5: return 15;
-    case 15: return 45;
-    default: return target;
-  }
+// The title and the remark of a combination: its name with "!".
+std::string Title(Combination c) { return std::string(CombinationName(c)) + "!"; }
+// The mood of Lidia's and Massimo's photo when they reach it.
+int PhotoFor(Combination c) {
+  constexpr int kPhotos[7] = {0, 3, 4, 3, 4, 3, 5};
+  return kPhotos[PrizeRow(c)];
 }
 
 bool Marked(const BoardCell& c) { return c.state == CellState::Marked; }
@@ -166,13 +148,12 @@ void Game::LocateDrawnNumber() {
 
 void Game::CheckTarget(Player k) {
   switch (s_.target) {
-    case 2:
-    case 3:
-    case 4:
-    case 5: CheckLines(k, s_.target); break;
-    case 15: CheckCards(k); break;
-    case 45: CheckFullBoard(k); break;
-    default: break;
+    case Combination::Ambo:
+    case Combination::Terno:
+    case Combination::Quaterna:
+    case Combination::Cinquina: CheckLines(k, NumbersNeeded(s_.target)); break;
+    case Combination::Tombola: CheckCards(k); break;
+    case Combination::Granpieno: CheckFullBoard(k); break;
   }
 }
 
@@ -260,7 +241,7 @@ void Game::OnHumanCellClicked(int index) {
   if (s_.turn.reachedTarget(Player::Human)) {
     s_.turn.someoneReachedTarget = true;
     sounds_.PlaySound(sound::kCombination);
-    if (const Combination* c = CombinationFor(s_.target)) s_.combinationTitle = c->title();
+    s_.combinationTitle = Title(s_.target);
     s_.titlePictureVisible = false;
   } else {
     sounds_.PlaySound(sound::kClick);
@@ -279,11 +260,10 @@ void Game::ComputerMarks(Player k) {
   const bool lidia = k == Player::Lidia;
   if (s_.turn.reachedTarget(k)) {
     s_.turn.someoneReachedTarget = true;
-    const Combination* c = CombinationFor(s_.target);
     std::string& comment = lidia ? s_.lidiaRemark : s_.massimoRemark;
     std::string& photo = lidia ? s_.lidiaPortrait : s_.massimoPortrait;
     const std::string who = lidia ? "Lidia" : "Massimo";
-    if (s_.target == 45) {
+    if (s_.target == Combination::Granpieno) {
       sounds_.PlaySound(lidia ? sound::kLidiaGranpieno : sound::kMassimoGranpieno);
       comment = "Granpieno!";
       photo = Path(s_, "/Brenvola/Immagini/" + who + "5.jpg");
@@ -291,10 +271,8 @@ void Game::ComputerMarks(Player k) {
       const int p = RandomChoice(6);
       sounds_.PlaySound((lidia ? sound::kLidiaRemarkFirst : sound::kMassimoRemarkFirst) + p - 1);
       s_.nameCaptionCheering(k) = true;
-      if (c) {
-        comment = c->title();
-        photo = Path(s_, "/Brenvola/Immagini/" + who + std::to_string(c->photo) + ".jpg");
-      }
+      comment = Title(s_.target);
+      photo = Path(s_, "/Brenvola/Immagini/" + who + std::to_string(PhotoFor(s_.target)) + ".jpg");
     }
   } else {
     sounds_.PlaySound(sound::kClick);
@@ -314,12 +292,12 @@ void Game::VerifyTurn() {
   if (s_.turn.someoneReachedTarget) {
     int count = 0;
     for (Player p : kPlayers) count += s_.turn.reachedTarget(p) ? 1 : 0;
-    const int k = s_.prizeRow;
-    const std::int32_t prize = (k >= 1 && k <= 6) ? s_.prizes(k) : 0;
+    const Combination reached = s_.target;
+    const std::int32_t prize = s_.prizes(PrizeRow(reached));
     auto award = [&](Player w, std::int32_t points) {
       s_.standings(w).points = SaturatingAdd(s_.standings(w).points, points);
-      if (k == 5) s_.standings(w).tombolaWins = SaturatingAdd(s_.standings(w).tombolaWins, 1);
-      if (k == 6) s_.standings(w).granpienoWins = SaturatingAdd(s_.standings(w).granpienoWins, 1);
+      if (reached == Combination::Tombola) s_.standings(w).tombolaWins = SaturatingAdd(s_.standings(w).tombolaWins, 1);
+      if (reached == Combination::Granpieno) s_.standings(w).granpienoWins = SaturatingAdd(s_.standings(w).granpienoWins, 1);
     };
     if (count == 1) {
       for (Player p : kPlayers) {
@@ -333,17 +311,15 @@ void Game::VerifyTurn() {
       for (Player p : kPlayers)
         if (s_.turn.reachedTarget(p)) award(p, half);
     }
-    if (k == 6 && count >= 1) s_.gameOver = true;
+    if (reached == Combination::Granpieno && count >= 1) s_.gameOver = true;
     SortStandings(s_);
 
     // Raise the target and move the pink row of the prize table with it.
-    const int next = NextTarget(s_.target);
-    if (next != s_.target) {
-      const int row = s_.prizeRow;
-      s_.prizeRowHighlighted(row) = false;
-      s_.prizeRowHighlighted(row + 1) = true;
+    const Combination next = Next(reached);
+    if (next != reached) {
+      s_.prizeRowHighlighted(PrizeRow(reached)) = false;
+      s_.prizeRowHighlighted(PrizeRow(next)) = true;
       s_.target = next;
-      s_.prizeRow = row + 1;
     }
     for (Board* b : {&s_.lidiaBoard, &s_.humanBoard, &s_.massimoBoard})
       for (BoardCell& cell : *b)

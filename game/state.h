@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/combination.h"
 #include "game/indexed.h"
 
 namespace brenvola {
@@ -100,9 +101,8 @@ struct GameState {
   Indexed<int, 1, 90> bag;            // the undrawn numbers, ascending, 0 past the last
 
   // --- The game ---------------------------------------------------------------------------------
-  int target = 2;                     // numbers needed: 2, 3, 4, 5, 15, 45
-  int prizeRow = 1;                   // the prize table's row of the target, 1..6
-  Indexed<std::int32_t, 1, 6> prizes;  // points of Ambo .. Granpieno
+  Combination target = Combination::Ambo;
+  Indexed<std::int32_t, 1, 6> prizes;  // points by prize row: Ambo .. Granpieno
   bool gameOver = false;
   std::int32_t gameNumber = 0;
   int currentDraw = 0;                // the draw the game is at, "Estrazione n. …"

@@ -45,16 +45,16 @@ std::string FitName(std::string_view utf8) {
   return blank ? std::string() : std::string(utf8.substr(0, end));
 }
 
-std::string_view CombinationName(int target) {
-  switch (target) {
-    case 2: return "Ambo";
-    case 3: return "Terno";
-    case 4: return "Quaterna";
-    case 5: return "Cinquina";
-    case 15: return "Tombola";
-    case 45: return "Granpieno";
-    default: return {};
+std::string_view CombinationName(Combination c) {
+  switch (c) {
+    case Combination::Ambo: return "Ambo";
+    case Combination::Terno: return "Terno";
+    case Combination::Quaterna: return "Quaterna";
+    case Combination::Cinquina: return "Cinquina";
+    case Combination::Tombola: return "Tombola";
+    case Combination::Granpieno: return "Granpieno";
   }
+  return {};
 }
 
 std::string TwoDigits(int n) { return n < 10 ? "0" + std::to_string(n) : std::to_string(n); }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/combination.h"
+
 namespace brenvola {
 
 inline constexpr std::string_view kYes = "S\xC3\xAC";  // "Sì", UTF-8 inside the program
@@ -27,9 +29,8 @@ inline constexpr std::size_t kLongestName = 40;
 // A name as the game keeps it (UTF-8): cut after kLongestName characters, and "" when it
 // holds nothing but blanks, so that the player then plays as "Giocatore".
 std::string FitName(std::string_view utf8);
-// The combination a target of that many numbers stands for: "Ambo" for 2, "Terno",
-// "Quaterna", "Cinquina", "Tombola" for 15, "Granpieno" for 45; "" for any other.
-std::string_view CombinationName(int target);
+// "Ambo", "Terno", "Quaterna", "Cinquina", "Tombola", "Granpieno".
+std::string_view CombinationName(Combination c);
 // Two digits with a leading zero: "01" … "90", as the picture and sound files are named.
 std::string TwoDigits(int n);
 

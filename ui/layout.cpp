@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/text.h"
+
 namespace brenvola {
 
 namespace {
@@ -193,11 +195,11 @@ void AddLeftColumn(Layout& l) {
 
 void AddRightColumn(Layout& l) {
   const float rowTop[7] = {0, 3195, 2790, 2385, 1980, 1560, 1155};
-  const char* names[7] = {"", "Ambo", "Terno", "Quaterna", "Cinquina", "Tombola", "Granpieno"};
   for (int i = 1; i <= 6; ++i) {
     const float t = rowTop[i];
     l.elements.push_back(Bordered(Opaque(
-        Text(ElementName("prizeName", i), 10920, t, 1695, 330, kTimes, 12, true, names[i],
+        Text(ElementName("prizeName", i), 10920, t, 1695, 330, kTimes, 12, true,
+             std::string(CombinationName(CombinationAtRow(i))),
              kMiddle))));
     l.elements.push_back(Aligned(Opaque(Text(ElementName("prizePoints", i), 12705, t, 855, 330,
                                              kTimes, 12, true, std::to_string(kBasePrize[i]),

@@ -12,7 +12,7 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // "Ambo" for 2 up to "Granpieno" for 45.
-QString NameOf(int target) {
+QString NameOf(Combination target) {
   return QString::fromUtf8(brenvola::CombinationName(target));
 }
 
@@ -100,16 +100,16 @@ QString Narration::Status(const GameState& s) {
 
 Narration::Seen Narration::Take(const GameState& s) {
   Seen w;
-  w.numeriRimasti = s.numbersLeft;
-  w.nEstratti = s.currentDraw;
-  w.obiettivo = s.target;
-  w.numeroGioco = s.gameNumber;
-  w.giocoTerminato = s.gameOverCaptionVisible;
-  w.esci = s.exitPanelVisible;
-  w.ciaoCiao = s.exitConfirmed;
-  w.pubblicita = s.dedicationPanelVisible;
-  w.opzioni = s.optionsPanelVisible;
-  w.voci = s.options;
+  w.numbersLeft = s.numbersLeft;
+  w.currentDraw = s.currentDraw;
+  w.target = s.target;
+  w.gameNumber = s.gameNumber;
+  w.gameOverShown = s.gameOverCaptionVisible;
+  w.exitQuestionOpen = s.exitPanelVisible;
+  w.exitConfirmed = s.exitConfirmed;
+  w.dedicationShown = s.dedicationPanelVisible;
+  w.optionsOpen = s.optionsPanelVisible;
+  w.options = s.options;
   for (int i = 1; i <= 81; ++i) w.human[static_cast<std::size_t>(i - 1)] = s.humanBoard(i).state;
   return w;
 }
@@ -122,24 +122,24 @@ QString Narration::Next(const GameState& s) {
   QStringList parts;
 
   // A new game: the set-up verifies once, so the draw count starts again at 1.
-  if (s.gameNumber != was.numeroGioco && s.currentDraw == 1)
+  if (s.gameNumber != was.gameNumber && s.currentDraw == 1)
     parts << QStringLiteral("Inizia il gioco numero %1").arg(s.gameNumber);
 
   // A verification closed the turn: who reached the target at the last draw. At the end of
   // the game it follows "Gioco terminato", with the player's place last.
-  const bool verified = s.currentDraw == was.nEstratti + 1;
+  const bool verified = s.currentDraw == was.currentDraw + 1;
   const QString who = verified ? Who(s) : QString();
-  const QString reached = who.isEmpty() ? QString() : NameOf(was.obiettivo) + QStringLiteral(" per ") + who;
-  if (s.gameOverCaptionVisible && !was.giocoTerminato) {
+  const QString reached = who.isEmpty() ? QString() : NameOf(was.target) + QStringLiteral(" per ") + who;
+  if (s.gameOverCaptionVisible && !was.gameOverShown) {
     parts << QStringLiteral("Gioco terminato") << reached;
-    if (reached.isEmpty() || was.obiettivo != 45) parts << QStringLiteral("Nessun Granpieno");
+    if (reached.isEmpty() || was.target != Combination::Granpieno) parts << QStringLiteral("Nessun Granpieno");
     parts << Place(s);
   } else {
     parts << reached;
   }
 
   // A draw.
-  if (s.numbersLeft < was.numeriRimasti && s.turn.drawn >= 1) parts << Drawn(s);
+  if (s.numbersLeft < was.numbersLeft && s.turn.drawn >= 1) parts << Drawn(s);
 
   // The player's own mark, with the combination it completes.
   const int i = DrawnCell(s);
@@ -151,20 +151,20 @@ QString Narration::Next(const GameState& s) {
   }
 
   // An option changed while its panel is open: its new value.
-  if (s.optionsPanelVisible && was.opzioni) {
+  if (s.optionsPanelVisible && was.optionsOpen) {
     const QString values[3] = {Q(YesNo(s.options.music)), Q(YesNo(s.options.showBigBoard)),
                                QString::number(s.options.backgroundColour)};
-    const bool changed[3] = {s.options.music != was.voci.music,
-                             s.options.showBigBoard != was.voci.showBigBoard,
-                             s.options.backgroundColour != was.voci.backgroundColour};
+    const bool changed[3] = {s.options.music != was.options.music,
+                             s.options.showBigBoard != was.options.showBigBoard,
+                             s.options.backgroundColour != was.options.backgroundColour};
     for (int k = 0; k < 3; ++k)
       if (changed[k]) parts << captions_.options[static_cast<std::size_t>(k)] + QLatin1Char(' ') + values[k];
   }
 
   // The exit question, the farewell and the dedication, as they open.
-  if (s.exitPanelVisible && !was.esci) parts << captions_.exitQuestion;
-  if (s.exitConfirmed && !was.ciaoCiao) parts << captions_.farewell;
-  if (s.dedicationPanelVisible && !was.pubblicita) parts << captions_.dedication;
+  if (s.exitPanelVisible && !was.exitQuestionOpen) parts << captions_.exitQuestion;
+  if (s.exitConfirmed && !was.exitConfirmed) parts << captions_.farewell;
+  if (s.dedicationPanelVisible && !was.dedicationShown) parts << captions_.dedication;
   return Join(parts);
 }
 

@@ -39,16 +39,16 @@ class Narration {
  private:
   // The few fields the moments are told from, as they were at the last call.
   struct Seen {
-    int numeriRimasti = 90;
-    int nEstratti = 0;
-    int obiettivo = 2;
-    std::int32_t numeroGioco = 0;
-    bool giocoTerminato = false;
-    bool esci = false;
-    bool ciaoCiao = false;
-    bool pubblicita = false;
-    bool opzioni = false;
-    OptionValues voci;
+    int numbersLeft = 90;
+    int currentDraw = 0;
+    Combination target = Combination::Ambo;
+    std::int32_t gameNumber = 0;
+    bool gameOverShown = false;
+    bool exitQuestionOpen = false;
+    bool exitConfirmed = false;
+    bool dedicationShown = false;
+    bool optionsOpen = false;
+    OptionValues options;
     std::array<CellState, 81> human{};
   };
   static Seen Take(const GameState& s);

@@ -50,7 +50,7 @@ TEST_P(Combinations, ReachesExactlyTheTargetAndHighlightsItsCells) {
   const Case& c = GetParam();
   testing::Table t;
   t.game.MakeBoards();
-  t.s.target = c.target;
+  t.s.target = CombinationNeeding(c.target);
   Board& b = t.s.massimoBoard;
   for (int i : c.pink) b(i).state = CellState::Marked;
   for (int i : c.yellowBefore) b(i).state = CellState::InCombination;
@@ -93,15 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
              {}, false, {}},
         Case{"GranpienoNeeds45", 45, DropFirst(Rows(1, 9)), {},
              false, {}},
-        Case{"Granpieno", 45, Rows(1, 9), {}, true, Rows(1, 9)},
-        Case{"UnknownTargetChecksNothing", 7, {1, 3}, {}, false, {}}),
+        Case{"Granpieno", 45, Rows(1, 9), {}, true, Rows(1, 9)}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 TEST(CombinationCheck, NeverTurnsAReachedFlagBackToWhite) {
   testing::Table t;
   t.game.MakeBoards();
   t.s.turn.reachedTarget(Player::Lidia) = true;
-  t.s.target = 2;
+  t.s.target = Combination::Ambo;
   t.game.CheckTarget(Player::Lidia);  // nothing marked: no Ambo, but the flag stays
   EXPECT_TRUE(t.s.turn.reachedTarget(Player::Lidia));
 }

@@ -59,7 +59,7 @@ TEST(HumanMarking, ReachingTheTargetShowsTheTitleAndWaitsLonger) {
   EXPECT_EQ(t.s.standings(Player::Human).points, 0);
   t.timers.Advance(1);
   EXPECT_EQ(t.s.standings(Player::Human).points, 2);
-  EXPECT_EQ(t.s.target, 3);
+  EXPECT_EQ(t.s.target, Combination::Terno);
   EXPECT_EQ(t.s.humanBoard(1).state, CellState::Marked);
   EXPECT_TRUE(t.s.titlePictureVisible);
   EXPECT_EQ(t.timers.Interval(TimerId::WaitBeforeVerify), 1250);
@@ -148,8 +148,7 @@ TEST(ComputerMarking, GranpienoSpeaksTheSeventhRemarkAndEndsTheGame) {
   Scene t;
   t.Remove(t.s.humanBoard, 1);
   t.Remove(t.s.massimoBoard, 1);
-  t.s.target = 45;
-  t.s.prizeRow = 6;
+  t.s.target = Combination::Granpieno;
   t.s.prizeRowHighlighted(1) = false;
   t.s.prizeRowHighlighted(6) = true;
   for (BoardCell& c : t.s.lidiaBoard)

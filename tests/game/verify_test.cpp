@@ -26,9 +26,7 @@ class Verification : public ::testing::TestWithParam<Award> {};
 TEST_P(Verification, GivesThePrizeToTheWinnersAndRaisesTheTarget) {
   const Award& a = GetParam();
   Scene t;
-  const int targets[7] = {0, 2, 3, 4, 5, 15, 45};
-  t.s.target = targets[a.row];
-  t.s.prizeRow = a.row;
+  t.s.target = CombinationAtRow(a.row);
   t.s.prizes(a.row) = a.prize;
   t.s.prizeRowHighlighted(1) = false;
   t.s.prizeRowHighlighted(a.row) = true;
@@ -45,8 +43,8 @@ TEST_P(Verification, GivesThePrizeToTheWinnersAndRaisesTheTarget) {
   }
   EXPECT_EQ(t.s.gameOver, a.over);
   const int next = a.row < 6 ? a.row + 1 : 6;
-  EXPECT_EQ(t.s.prizeRow, next);
-  EXPECT_EQ(t.s.target, targets[next]);
+  EXPECT_EQ(PrizeRow(t.s.target), next);
+  EXPECT_EQ(t.s.target, CombinationAtRow(next));
   for (int k = 1; k <= 6; ++k)
     EXPECT_EQ(t.s.prizeRowHighlighted(k), k == next) << "row " << k;
   EXPECT_EQ(t.s.humanBoard(1).state, CellState::Marked);
@@ -78,7 +76,7 @@ TEST(Verification, TheFirstCallOfAGameScoresNothingAndSchedulesTheFirstDraw) {
   t.turns.StartNewGame();
   EXPECT_EQ(t.s.currentDraw, 1);
   EXPECT_EQ(t.s.drawCaption, "Estrazione n. 1");
-  EXPECT_EQ(t.s.target, 2);
+  EXPECT_EQ(t.s.target, Combination::Ambo);
   EXPECT_EQ(t.s.gameNumber, 1);
   EXPECT_EQ(t.s.gameNumberCaption, "Gioco N. 1");
   EXPECT_EQ(t.files.standingsSaves, 1);

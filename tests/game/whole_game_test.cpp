@@ -32,7 +32,7 @@ class Referee {
     const GameState& s = t_.s;
     Snapshot n{};
     n.draws = s.currentDraw;
-    n.row = s.prizeRow;
+    n.row = PrizeRow(s.target);
     n.prize = s.prizes(n.row);
     n.flagged[0] = s.turn.someoneReachedTarget;
     for (int i = 1; i <= 3; ++i) n.flagged[i] = s.turn.reachedTarget(PlayerAt(i));
@@ -64,7 +64,8 @@ class Referee {
       ASSERT_TRUE(drawn_.insert(s.turn.drawn).second) << s.turn.drawn << " drawn twice";
     }
     lastRemaining_ = s.numbersLeft;
-    if (targets_.empty() || targets_.back() != s.target) targets_.push_back(s.target);
+    const int needed = NumbersNeeded(s.target);
+    if (targets_.empty() || targets_.back() != needed) targets_.push_back(needed);
 
     if (s.currentDraw != before.draws) {  // a verification ran (a new game restarts at 1)
       ++verifications_;

@@ -167,8 +167,8 @@ class Referee {
       ++draws;
     }
     // The target only rises, through the six combinations.
-    ASSERT_GE(s.target, target_) << "the target fell in game " << game_;
-    target_ = s.target;
+    ASSERT_GE(NumbersNeeded(s.target), target_) << "the target fell in game " << game_;
+    target_ = NumbersNeeded(s.target);
     ASSERT_TRUE(target_ == 2 || target_ == 3 || target_ == 4 || target_ == 5 || target_ == 15 ||
                 target_ == 45);
     // Only drawn numbers are ever marked, on every board.

@@ -103,7 +103,7 @@ TEST(PrizeTable, GrowsByTheBaseValues) {
   GrowPrizeTable(s);  // the first game of the run
   const std::int32_t firstGame[] = {6, 18, 36, 90, 180, 360};
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(s.prizes(k), firstGame[k - 1]) << k;
-  EXPECT_EQ(s.prizeRow, 1);  // the current row is not a prize
+  EXPECT_EQ(PrizeRow(s.target), 1);  // the current row is not a prize
 }
 
 TEST(PrizeTable, StopsAtThe32BitBound) {

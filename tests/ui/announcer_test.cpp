@@ -150,7 +150,7 @@ TEST(Announcer, ADrawAMarkACombinationAndTheEndAreSpokenWithoutAKey) {
     return [=, &s] {
       for (Player k : reached) s.turn.reachedTarget(k) = true;
       s.currentDraw += 1;
-      s.target = nextTarget;
+      s.target = CombinationNeeding(nextTarget);
     };
   };
   struct Moment {
@@ -182,7 +182,7 @@ TEST(Announcer, ADrawAMarkACombinationAndTheEndAreSpokenWithoutAKey) {
        }, QStringLiteral("Terno per te, Lidia e Massimo.")},
       {"the target rises by itself: nothing to say", [&] {
          s.turn.ClearHolders();
-         s.target = 45;
+         s.target = Combination::Granpieno;
        }, none},
       {"the end with the Granpieno of Lidia", [&] {
          s.turn.ClearHolders();
