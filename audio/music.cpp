@@ -52,12 +52,12 @@ void Music::DrawMusicOrder() {
 
 void Music::StartNextPiece() {
   timers_.SetEnabled(TimerId::MusicSecond, false);
-  if (const int p = CurrentPiece(); IsPiece(p)) sounds_.StopSound(MusicSound(p));
+  if (const int p = CurrentPiece(); IsPiece(p)) sounds_.StopSound(sound::MusicPiece(p));
   s_.musicPosition = s_.musicPosition + 1 > kMusicPieces ? 1 : s_.musicPosition + 1;
   // Before the order is drawn a position holds no piece: the count goes on, nothing plays.
   if (const int p = CurrentPiece(); IsPiece(p)) {
     s_.musicSecondsLeft = kPieces[p].seconds;
-    sounds_.PlaySound(MusicSound(p));
+    sounds_.PlaySound(sound::MusicPiece(p));
     s_.musicLine = std::string(kPieces[p].caption);
   }
   timers_.SetEnabled(TimerId::MusicSecond, true);
@@ -73,7 +73,7 @@ void Music::OnMusicSecond() {
 
 void Music::SwitchOff() {
   timers_.SetEnabled(TimerId::MusicSecond, false);
-  if (const int p = CurrentPiece(); IsPiece(p)) sounds_.StopSound(MusicSound(p));
+  if (const int p = CurrentPiece(); IsPiece(p)) sounds_.StopSound(sound::MusicPiece(p));
   s_.musicLine = std::string(kMusicLineIdle);
 }
 

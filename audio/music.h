@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/services.h"
+#include "game/sounds.h"
 #include "game/state.h"
 
 namespace brenvola {
@@ -12,10 +13,10 @@ namespace brenvola {
 inline constexpr int kMusicPieces = 7;
 inline constexpr std::string_view kMusicLineIdle = "Clicca sulla voce per modificarla";
 
-// Piece p (1..7): its length in seconds, the music line while it plays, its sound element.
+// Piece p (1..7): its length in seconds and the music line while it plays. It sounds on
+// element sound::MusicPiece(p).
 int MusicSeconds(int p);
 std::string_view MusicCaption(int p);
-constexpr int MusicSound(int p) { return 109 + p; }
 
 // The music's handlers on the record. MusicSecond's ticks are delivered by whoever owns the
 // timers, by calling OnMusicSecond.

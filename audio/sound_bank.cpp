@@ -134,7 +134,7 @@ struct SoundBank::Impl {
   mutable std::mutex m;
   mutable std::condition_variable wake;   // work for the loader
   mutable std::condition_variable idle;   // the loader has nothing left to do
-  std::array<Element, kSoundCount> el;
+  std::array<Element, sound::kCount> el;
   std::deque<int> queue;
   bool busy = false;           // the loader works with the lock released
   bool quit = false;
@@ -147,10 +147,10 @@ struct SoundBank::Impl {
   std::thread loader;
 
   // Channels that stopped (played out or halted), noted on the audio thread.
-  std::array<std::atomic<bool>, kSoundCount> stopped{};
+  std::array<std::atomic<bool>, sound::kCount> stopped{};
   static std::atomic<Impl*> current;  // SDL_mixer's finished-channel callback has no context
   static void SDLCALL ChannelStopped(int channel) {
-    if (Impl* b = current.load(); b && channel >= 0 && channel < kSoundCount) b->stopped[channel] = true;
+    if (Impl* b = current.load(); b && channel >= 0 && channel < sound::kCount) b->stopped[channel] = true;
   }
   void LetGoOfPlayedSounds();
 
@@ -177,7 +177,7 @@ std::atomic<SoundBank::Impl*> SoundBank::Impl::current{nullptr};
 // Frees the long sounds that have stopped since the last look (under the lock, so no play
 // can start them meanwhile); they are read again when next played.
 void SoundBank::Impl::LetGoOfPlayedSounds() {
-  for (int n = 0; n < kSoundCount; ++n) {
+  for (int n = 0; n < sound::kCount; ++n) {
     if (!stopped[n].exchange(false)) continue;
     Element& e = el[n];
     if (e.state != State::Ready || !e.chunk || e.playWhenRead) continue;
@@ -195,7 +195,7 @@ void SoundBank::Impl::MixMusic(Uint8* out, int len) {
   // Does a voice sound in this pass? Its channel is mixed after this hook.
   const sdl::Library& mixer = Sdl();
   bool voice = false;
-  for (int n = 0; n < kSoundCount && !voice; ++n) voice = IsVoiceSound(n) && mixer.Mix_Playing(n);
+  for (int n = 0; n < sound::kCount && !voice; ++n) voice = IsVoiceSound(n) && mixer.Mix_Playing(n);
   ducker.voiceSeen = voice;
   ducker.Decide();
 
@@ -203,7 +203,7 @@ void SoundBank::Impl::MixMusic(Uint8* out, int len) {
   const int frames = samples / ducker.channels;
   std::lock_guard lock(musicLock);
   if (musicBuffer.size() < static_cast<std::size_t>(samples)) musicBuffer.resize(static_cast<std::size_t>(samples));
-  for (int n = kFirstMusicSound; n <= kLastMusicSound; ++n) {
+  for (int n = sound::kMusicFirst; n <= sound::kMusicLast; ++n) {
     Element& e = el[n];
     if (!e.streaming) continue;
     const int got = e.stream->Read(musicBuffer.data(), frames);
@@ -268,7 +268,7 @@ bool SoundBank::Impl::OpenDevice(std::unique_lock<std::mutex>& lock) {
   lock.unlock();
   // A fixed output format: SDL converts to whatever the device really wants.
   bool ok = Sdl().Mix_OpenAudioDevice(kOutputRate, AUDIO_S16SYS, kOutputChannels, kChunkFrames, nullptr, 0) == 0;
-  if (ok && Sdl().Mix_AllocateChannels(kSoundCount) < kSoundCount) {
+  if (ok && Sdl().Mix_AllocateChannels(sound::kCount) < sound::kCount) {
     Sdl().Mix_CloseAudio();
     ok = false;
   }
@@ -316,13 +316,13 @@ void SoundBank::Impl::CloseDevice(std::unique_lock<std::mutex>& lock) {
   lock.lock();
   busy = false;
   device = Device::Closed;
-  for (int n = 0; n < kSoundCount; ++n) stopped[n] = true;  // every sound was halted
+  for (int n = 0; n < sound::kCount; ++n) stopped[n] = true;  // every sound was halted
   LetGoOfPlayedSounds();
 }
 
 bool SoundBank::Impl::AnyStreaming() {
   std::lock_guard music(musicLock);
-  for (int n = kFirstMusicSound; n <= kLastMusicSound; ++n)
+  for (int n = sound::kMusicFirst; n <= sound::kMusicLast; ++n)
     if (el[n].streaming) return true;
   return false;
 }
@@ -435,7 +435,7 @@ void SoundBank::Bind(const std::string& gameFolder) {
   Impl& b = *impl_;
   std::lock_guard lock(b.m);
   const bool open = b.device == Impl::Device::Open;
-  for (int n = 0; n < kSoundCount; ++n) {
+  for (int n = 0; n < sound::kCount; ++n) {
     Impl::Element& e = b.el[n];
     if (open) Sdl().Mix_HaltChannel(n);
     if (e.chunk) Sdl().Mix_FreeChunk(e.chunk);
@@ -454,7 +454,7 @@ void SoundBank::Bind(const std::string& gameFolder) {
 
 void SoundBank::PlaySound(int n) {
   Impl& b = *impl_;
-  if (n < 0 || n >= kSoundCount) return;
+  if (n < 0 || n >= sound::kCount) return;
   std::lock_guard lock(b.m);
   if (b.Silent()) return;
   // The loader lets played sounds go when it looks for quiet; sounds asked for one after
@@ -489,7 +489,7 @@ void SoundBank::PlaySound(int n) {
 
 void SoundBank::StopSound(int n) {
   Impl& b = *impl_;
-  if (n < 0 || n >= kSoundCount) return;
+  if (n < 0 || n >= sound::kCount) return;
   std::lock_guard lock(b.m);
   Impl::Element& e = b.el[n];
   e.playWhenRead = false;
@@ -528,7 +528,7 @@ bool SoundBank::DeviceOpen() const {
 
 bool SoundBank::Sounding(int n) const {
   Impl& b = *impl_;
-  if (n < 0 || n >= kSoundCount) return false;
+  if (n < 0 || n >= sound::kCount) return false;
   std::lock_guard lock(b.m);
   if (b.device != Impl::Device::Open) return false;
   if (Sdl().Mix_Playing(n) != 0) return true;

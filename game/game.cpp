@@ -108,7 +108,7 @@ void Game::DrawNumber() {
     if (!s_.alreadyDrawn(k)) s_.bag(++counter) = k;
   s_.numbersLeft = n - 1;
 
-  sounds_.PlaySound(drawn);  // elements 1..90 speak the numbers
+  sounds_.PlaySound(sound::Number(drawn));
   LocateDrawnNumber();
   s_.numberPicture = Path(s_, "/Brenvola/Natale/" + TwoDigits(drawn) + ".jpg");
   s_.taglineVisible = false;

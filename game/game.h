@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/services.h"
+#include "game/sounds.h"
 #include "game/state.h"
 
 namespace brenvola {
@@ -67,20 +68,5 @@ class Game {
   Timers& timers_;
   DataFiles& files_;
 };
-
-// Sound elements the rules play.
-namespace sound {
-inline constexpr int kClick = 0;
-inline constexpr int kShuffleFirst = 91;       // 91, 92, 93
-inline constexpr int kLidiaRemarkFirst = 94;   // 94..99, Granpieno 100
-inline constexpr int kLidiaGranpieno = 100;
-inline constexpr int kMassimoRemarkFirst = 101;  // 101..106, Granpieno 107
-inline constexpr int kMassimoGranpieno = 107;
-inline constexpr int kCombination = 108;
-inline constexpr int kEndOfGame = 109;
-inline constexpr int kMusicFirst = 110;        // 110..116
-inline constexpr int kLidiaStays = 117;        // the "No" at the exit question
-inline constexpr int kMassimoGoodbye = 118;    // the "Sì"
-}  // namespace sound
 
 }  // namespace brenvola

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/board_pattern.h"
 #include "game/text.h"
 
 namespace brenvola {
@@ -130,8 +131,8 @@ void AddPanelChildren(Layout& layout, const std::string& panel, std::vector<Elem
 void AddBoard(Layout& layout, const char* array, float x0, float y0, float pitch, float cell,
               float fontSize) {
   for (int i = 1; i <= 81; ++i) {
-    const int c = (i - 1) / 9;
-    const int r = (i - 1) % 9;
+    const int c = ColumnOf(i) - 1;
+    const int r = RowOf(i) - 1;
     const float left = x0 + pitch * c + 105 * (c / 3);
     const float top = y0 + pitch * r + 105 * (r / 3);
     layout.elements.push_back(

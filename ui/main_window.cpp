@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "game/board_pattern.h"
 #include "game/text.h"
 #include "ui/quiet_events.h"
 
@@ -198,8 +199,8 @@ void MainWindow::Build() {
       c->SetRole(QAccessible::Cell);
       c->setAccessibleDescription(QStringLiteral("%1, riga %2, colonna %3")
                                       .arg(QString::fromUtf8(kBoardNames[k]))
-                                      .arg((i - 1) % 9 + 1)
-                                      .arg((i - 1) / 9 + 1));
+                                      .arg(RowOf(i))
+                                      .arg(ColumnOf(i)));
     }
   for (auto& board : spokenCells_) board.fill(BoardCell{INT_MIN, CellState::Unmarked});
   for (int n = 1; n <= 90; ++n) {
@@ -393,7 +394,7 @@ bool MainWindow::MoveFocus(QWidget* from, int dRow, int dColumn) {
       }
     return false;
   };
-  return move([this](int r, int c) { return boards_[1][c * 9 + r]; }, 9, 9) ||
+  return move([this](int r, int c) { return boards_[1][CellAt(c + 1, r + 1) - 1]; }, 9, 9) ||
          move([this](int, int c) { return menuButtons_[c]; }, 1, 4) ||
          move([this](int, int c) { return answerCells_[c]; }, 1, 2) ||
          move([this](int r, int) { return optionNames_[r]; }, 3, 1);

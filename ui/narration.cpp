@@ -3,6 +3,7 @@
 
 #include <QStringList>
 
+#include "game/board_pattern.h"
 #include "game/text.h"
 
 namespace brenvola {
@@ -18,7 +19,7 @@ QString NameOf(Combination target) {
 
 // "riga 7, colonna 5" of cell i, which runs column by column.
 QString Where(int i) {
-  return QStringLiteral("riga %1, colonna %2").arg((i - 1) % 9 + 1).arg((i - 1) / 9 + 1);
+  return QStringLiteral("riga %1, colonna %2").arg(RowOf(i)).arg(ColumnOf(i));
 }
 
 // "te", "Lidia", "te e Massimo", "te, Lidia e Massimo": the players who reached the target.

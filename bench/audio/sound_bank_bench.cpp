@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using brenvola::SoundBank;
 
 constexpr int kNumber = 7;
-constexpr int kMusic = brenvola::kFirstMusicSound;
+constexpr int kMusic = brenvola::sound::kMusicFirst;
 
 // A 440 Hz tone of the given length, 22050 Hz mono 16-bit.
 void WriteTone(const std::string& path, double seconds) {

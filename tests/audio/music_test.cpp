@@ -67,7 +67,7 @@ TEST(Music, PiecesHaveTheirLengthsAndCaptions) {
   for (int p = 1; p <= kMusicPieces; ++p) {
     EXPECT_EQ(MusicSeconds(p), table[p - 1].seconds) << p;
     EXPECT_EQ(MusicCaption(p), table[p - 1].caption) << p;
-    EXPECT_EQ(MusicSound(p), 109 + p);
+    EXPECT_EQ(sound::MusicPiece(p), 109 + p);
   }
 }
 
@@ -110,13 +110,13 @@ TEST_P(MusicSeeds, PiecesFollowTheOrderForTheirLengthsAndWrap) {
 
   // Expected requests: the first click stops the piece at position 7 (nothing sounds yet,
   // stopping is harmless) and plays position 1; then each end stops one and plays the next.
-  std::vector<SoundCall> expected{{false, MusicSound(order[6]), 0}, {true, MusicSound(order[0]), 0}};
+  std::vector<SoundCall> expected{{false, sound::MusicPiece(order[6]), 0}, {true, sound::MusicPiece(order[0]), 0}};
   std::int64_t t = 0;
   for (int i = 0; i < kMusicPieces; ++i) {
     const int piece = order[i], next = order[(i + 1) % kMusicPieces];
     t += MusicSeconds(piece) * 1000;
-    expected.push_back({false, MusicSound(piece), t});
-    expected.push_back({true, MusicSound(next), t});
+    expected.push_back({false, sound::MusicPiece(piece), t});
+    expected.push_back({true, sound::MusicPiece(next), t});
 
     r.timers.Advance(t - 1 - r.timers.Now());
     EXPECT_EQ(r.s.musicSecondsLeft, 1) << "one second of piece " << piece << " left";
@@ -143,7 +143,7 @@ TEST(Music, OffAndOnSkipsToTheNextPieceWithItsFullCount) {
   r.music.SwitchOff();
   EXPECT_FALSE(r.timers.Enabled(TimerId::MusicSecond));
   EXPECT_EQ(r.s.musicLine, kMusicLineIdle);
-  EXPECT_EQ(r.sounds.calls, (std::vector<SoundCall>{{false, MusicSound(order[0]), 40'000}}));
+  EXPECT_EQ(r.sounds.calls, (std::vector<SoundCall>{{false, sound::MusicPiece(order[0]), 40'000}}));
 
   // While off nothing counts and nothing plays.
   r.timers.Advance(600'000);
@@ -157,13 +157,13 @@ TEST(Music, OffAndOnSkipsToTheNextPieceWithItsFullCount) {
   EXPECT_EQ(r.s.musicSecondsLeft, MusicSeconds(order[1]));
   EXPECT_EQ(r.s.musicLine, MusicCaption(order[1]));
   const std::int64_t on = r.timers.Now();
-  EXPECT_EQ(r.sounds.calls, (std::vector<SoundCall>{{false, MusicSound(order[0]), on},
-                                                    {true, MusicSound(order[1]), on}}));
+  EXPECT_EQ(r.sounds.calls, (std::vector<SoundCall>{{false, sound::MusicPiece(order[0]), on},
+                                                    {true, sound::MusicPiece(order[1]), on}}));
   r.timers.Advance(MusicSeconds(order[1]) * 1000 - 1);
   EXPECT_EQ(r.s.musicPosition, 2);
   r.timers.Advance(1);
   EXPECT_EQ(r.s.musicPosition, 3);
-  EXPECT_EQ(r.sounds.calls.back(), (SoundCall{true, MusicSound(order[2]), on + MusicSeconds(order[1]) * 1000}));
+  EXPECT_EQ(r.sounds.calls.back(), (SoundCall{true, sound::MusicPiece(order[2]), on + MusicSeconds(order[1]) * 1000}));
 }
 
 TEST(Music, WithoutAnOrderNothingPlays) {

@@ -86,13 +86,13 @@ class DiskBank : public ::testing::Test {
 
 TEST_F(DiskBank, PlayPutsTheToneIntoTheOutput) {
   const Samples tone = test::Tone(660, 0.4, 8000, kRate);
-  Put(kClickSound, tone);
+  Put(sound::kClick, tone);
   SoundBank& bank = Open();
-  bank.PlaySound(kClickSound);
+  bank.PlaySound(sound::kClick);
   bank.WaitForLoads();
-  EXPECT_TRUE(bank.Sounding(kClickSound));
+  EXPECT_TRUE(bank.Sounding(sound::kClick));
   Sleep(700);
-  EXPECT_FALSE(bank.Sounding(kClickSound)) << "a 0.4 s tone still sounds after 0.7 s";
+  EXPECT_FALSE(bank.Sounding(sound::kClick)) << "a 0.4 s tone still sounds after 0.7 s";
   const Samples out = Close();
 
   // The whole tone, verbatim and once, and nothing else.
@@ -192,15 +192,15 @@ TEST_F(DiskBank, UnusableFilesStaySilentAndTheBankGoesOn) {
   Put(9, good);
   // Element 5 and every other element have no file at all.
   SoundBank& bank = Open();
-  for (int n = 0; n < kSoundCount; ++n)
+  for (int n = 0; n < sound::kCount; ++n)
     if (n != 9) bank.PlaySound(n);
   bank.WaitForLoads();
-  for (int n = 0; n < kSoundCount; ++n) EXPECT_FALSE(bank.Sounding(n)) << "element " << n;
-  for (int n = 0; n < kSoundCount; ++n)
+  for (int n = 0; n < sound::kCount; ++n) EXPECT_FALSE(bank.Sounding(n)) << "element " << n;
+  for (int n = 0; n < sound::kCount; ++n)
     if (n != 9) bank.PlaySound(n);  // asking again changes nothing
   bank.PlaySound(-1);
-  bank.PlaySound(kSoundCount);
-  bank.StopSound(kSoundCount);
+  bank.PlaySound(sound::kCount);
+  bank.StopSound(sound::kCount);
   Sleep(200);
   bank.PlaySound(9);  // a good element still plays afterwards
   bank.WaitForLoads();
@@ -255,7 +255,7 @@ TEST_P(DiskBankKeep, LongSoundsAreReadAgainShortOnesKept) {
 INSTANTIATE_TEST_SUITE_P(Sounds, DiskBankKeep,
                          ::testing::Values(KeepCase{7, 1.0, true},      // a spoken number
                                            KeepCase{100, 2.0, true},    // a remark
-                                           KeepCase{kClickSound, 0.2, false}),
+                                           KeepCase{sound::kClick, 0.2, false}),
                          [](const ::testing::TestParamInfo<KeepCase>& info) {
                            return "Element" + std::to_string(info.param.element);
                          });
@@ -267,14 +267,14 @@ TEST_F(DiskBank, LongSoundsAreLetGoWhileOtherSoundsKeepComing) {
   const Samples first = test::Glide(500, 700, 1.0, 8000, kRate);
   const Samples second = test::Glide(900, 1200, 1.0, 8000, kRate);
   Put(7, first);
-  Put(kClickSound, test::Tone(2000, 0.05, 4000, kRate));
+  Put(sound::kClick, test::Tone(2000, 0.05, 4000, kRate));
   SoundBank& bank = Open(60000);  // it looks for quiet only every 15 s
   bank.PlaySound(7);
   bank.WaitForLoads();
   for (int waited = 0; waited < 5000 && bank.Sounding(7); waited += 20) Sleep(20);
   Put(7, second);
   for (int i = 0; i < 5; ++i) {
-    bank.PlaySound(kClickSound);
+    bank.PlaySound(sound::kClick);
     bank.WaitForLoads();
     Sleep(100);
   }
@@ -292,7 +292,7 @@ TEST(SoundBankWithoutDriver, OpensNothingAndEveryCallReturns) {
   SoundBank bank;
   EXPECT_FALSE(bank.IsOpen());
   bank.Bind("/nonexistent/");
-  for (int n = -1; n <= kSoundCount; ++n) {
+  for (int n = -1; n <= sound::kCount; ++n) {
     bank.PlaySound(n);
     bank.PlaySound(n);
     EXPECT_FALSE(bank.Sounding(n));
@@ -325,18 +325,18 @@ TEST_P(DiskBankDucking, MusicDipsUnderVoicesOnly) {
   const Ducking duck;  // the bank's own settings
   const DuckCase c = GetParam();
   const Samples piece = test::Tone(kMusicHz, 3.0, kMusicAmp, c.musicRate);
-  test::WriteWav(File(kFirstMusicSound), c.musicChannels == 2 ? test::Stereo(piece) : piece, c.musicRate,
+  test::WriteWav(File(sound::kMusicFirst), c.musicChannels == 2 ? test::Stereo(piece) : piece, c.musicRate,
                  c.musicChannels);
   test::WriteWav(File(c.element), test::Tone(kVoiceHz, 0.7, kVoiceAmp, kVoiceRate), kVoiceRate);
   SoundBank& bank = Open();
-  bank.PlaySound(kFirstMusicSound);
+  bank.PlaySound(sound::kMusicFirst);
   bank.WaitForLoads();
   Sleep(800);
   bank.PlaySound(c.element);
   bank.WaitForLoads();
   // Until the music has played out: on a busy machine the audio thread may run late, so
   // waiting a fixed time could cut the output short.
-  for (int waited = 0; waited < 15000 && (waited < 2500 || bank.Sounding(kFirstMusicSound)); waited += 50)
+  for (int waited = 0; waited < 15000 && (waited < 2500 || bank.Sounding(sound::kMusicFirst)); waited += 50)
     Sleep(50);
   Sleep(200);
   const Samples out = Close();
@@ -450,11 +450,11 @@ TEST_P(DiskBankPlace, StereoStaysApartMonoIsCentred) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DiskBankPlace,
-                         ::testing::Values(PlaceCase{"StereoMusic", kFirstMusicSound, kRate, 2},
-                                           PlaceCase{"StereoMusicAt44100", kFirstMusicSound, 44100, 2},
-                                           PlaceCase{"MonoMusic", kFirstMusicSound, kVoiceRate, 1},
+                         ::testing::Values(PlaceCase{"StereoMusic", sound::kMusicFirst, kRate, 2},
+                                           PlaceCase{"StereoMusicAt44100", sound::kMusicFirst, 44100, 2},
+                                           PlaceCase{"MonoMusic", sound::kMusicFirst, kVoiceRate, 1},
                                            PlaceCase{"MonoNumber", 7, kVoiceRate, 1},
-                                           PlaceCase{"MonoClick", kClickSound, kVoiceRate, 1}),
+                                           PlaceCase{"MonoClick", sound::kClick, kVoiceRate, 1}),
                          [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
 
 // A quiet game closes the audio device; the next sound opens it again and is heard whole,
@@ -499,9 +499,9 @@ TEST_P(DiskBankQuiet, DeviceClosesWhenQuietAndTheNextSoundIsWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Elements, DiskBankQuiet,
-                         ::testing::Values(QuietCase{kClickSound, 0.3, "ShortKept"},    // read whole, kept
+                         ::testing::Values(QuietCase{sound::kClick, 0.3, "ShortKept"},    // read whole, kept
                                            QuietCase{7, 1.0, "LongReadAgain"},          // read whole, let go
-                                           QuietCase{kFirstMusicSound, 1.0, "Music"}),  // streamed
+                                           QuietCase{sound::kMusicFirst, 1.0, "Music"}),  // streamed
                          [](const ::testing::TestParamInfo<QuietCase>& info) { return std::string(info.param.kind); });
 
 }  // namespace

@@ -24,12 +24,12 @@ TEST(SoundFiles, EachElementHasItsFile) {
   for (auto [n, path] : table) EXPECT_EQ(SoundFile(n), path) << "element " << n;
 
   std::set<std::string> files;
-  for (int n = 0; n < kSoundCount; ++n) files.insert(SoundFile(n));
-  EXPECT_EQ(files.size(), static_cast<std::size_t>(kSoundCount)) << "no two elements share a file";
+  for (int n = 0; n < sound::kCount; ++n) files.insert(SoundFile(n));
+  EXPECT_EQ(files.size(), static_cast<std::size_t>(sound::kCount)) << "no two elements share a file";
 }
 
 TEST(SoundFiles, VoicesAndMusic) {
-  for (int n = 0; n < kSoundCount; ++n) {
+  for (int n = 0; n < sound::kCount; ++n) {
     const bool voice = (n >= 1 && n <= 90) || (n >= 94 && n <= 107) || n == 117 || n == 118;
     EXPECT_EQ(IsVoiceSound(n), voice) << n;
     EXPECT_EQ(IsMusicSound(n), n >= 110 && n <= 116) << n;

@@ -118,7 +118,7 @@ TEST_F(Installed, ExecutableGameFolderAndFirstDataFiles) {
   for (const Layout& layout : {MainWindowLayout(), SplashLayout()})
     for (const Element& e : layout.elements)
       if (!e.picture.empty()) named.insert(e.picture.substr(std::string("/Brenvola/").size()));
-  for (int n = 0; n < kSoundCount; ++n) named.insert(SoundFile(n).substr(std::string("/Brenvola/").size()));
+  for (int n = 0; n < sound::kCount; ++n) named.insert(SoundFile(n).substr(std::string("/Brenvola/").size()));
   for (const char* name : kDataFiles) named.insert(std::string("Dati/") + name);
   for (const std::string& relative : named) {
     EXPECT_TRUE(fs::is_regular_file(Tree() / relative)) << relative << " is not installed";
@@ -126,7 +126,7 @@ TEST_F(Installed, ExecutableGameFolderAndFirstDataFiles) {
       EXPECT_GT(fs::file_size(Tree() / relative), 0u) << relative;
     }
   }
-  EXPECT_GE(named.size(), 90u + 10 + kSoundCount + 5);
+  EXPECT_GE(named.size(), 90u + 10 + sound::kCount + 5);
 
   // The pictures and sounds are the build's, file for file; the data files are the pristine
   // first ones, never a player's standings from the build tree.
