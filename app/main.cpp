@@ -8,7 +8,7 @@
 #include <system_error>
 #include <thread>
 
-#include "audio/music.h"
+#include "flow/music.h"
 #include "audio/sound_bank.h"
 #include "flow/qt_timers.h"
 #include "flow/startup.h"
@@ -19,7 +19,7 @@
 #include "storage/install_folder.h"
 #include "ui/main_window.h"
 #include "ui/layout.h"
-#include "ui/menu.h"
+#include "flow/menu.h"
 #include "ui/picture_prefetch.h"
 #include "ui/splash_window.h"
 

@@ -91,6 +91,11 @@ struct MenuButton {
   bool pressed = false;
 };
 
+// The window colour of each background option 1..7, by the number Opzioni.txt stores it
+// under (blue × 65536 + green × 256 + red); the window paints it.
+inline constexpr std::uint32_t kWindowColourNumbers[8] = {0,        13626110, 13824222, 15002622,
+                                                          16381418, 14737632, 16312820, 16777215};
+
 // The main window's record.
 struct GameState {
   GameState();

@@ -42,10 +42,6 @@ inline constexpr Rgb kPressedButton = 0xFF8080;
 constexpr Rgb MenuButtonFore(bool pressed) { return pressed ? kWhite : kBlack; }
 constexpr Rgb MenuButtonShape(bool pressed) { return pressed ? kPressedButton : kReleasedButton; }
 
-// The window colours of the options, by number 1..7.
-inline constexpr Rgb kBackgroundColours[8] = {0,        0xFEEACF, 0xDEF0D2, 0xFEEBE4,
-                                              0xEAF5F9, 0xE0E0E0, 0xF4E9F8, 0xFFFFFF};
-
 // The number under which a colour is stored in Opzioni.txt: blue × 65536 + green × 256 + red.
 constexpr std::uint32_t StoredColourNumber(Rgb c) {
   return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
@@ -53,5 +49,7 @@ constexpr std::uint32_t StoredColourNumber(Rgb c) {
 constexpr Rgb FromStoredColourNumber(std::uint32_t n) {
   return ((n & 0xFF) << 16) | (n & 0xFF00) | ((n >> 16) & 0xFF);
 }
+// The window colour of background option 1..7.
+constexpr Rgb BackgroundColour(int option) { return FromStoredColourNumber(kWindowColourNumbers[option]); }
 
 }  // namespace brenvola

@@ -468,7 +468,7 @@ Layout MainWindowLayout() {
   l.window.width = kDesignWidth;
   l.window.height = kDesignHeight;
   l.window.opaque = true;
-  l.window.back = kBackgroundColours[1];
+  l.window.back = BackgroundColour(1);
   AddMenuAndTitle(l);
   AddLeftColumn(l);
   AddBoard(l, "lidiaBoard", 735, 7245, 420, 330, 12);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "audio/music.h"
+#include "flow/music.h"
 #include "game/random.h"
 #include "game/virtual_time.h"
 

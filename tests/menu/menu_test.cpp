@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/table.h"
-#include "ui/menu.h"
+#include "flow/menu.h"
+#include "ui/colours.h"
 
 namespace brenvola {
 namespace {

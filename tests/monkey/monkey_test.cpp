@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/music.h"
+#include "flow/music.h"
 #include "flow/startup.h"
 #include "flow/turns.h"
 #include "game/game.h"
@@ -31,7 +31,7 @@
 #include "storage/data_format.h"
 #include "tests/support/doubles.h"
 #include "ui/main_window.h"
-#include "ui/menu.h"
+#include "flow/menu.h"
 #include "ui/splash_window.h"
 
 namespace brenvola::testing {

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "audio/music.h"
+#include "flow/music.h"
 #include "window_fixture.h"
 
 namespace brenvola {

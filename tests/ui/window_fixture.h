@@ -13,7 +13,7 @@
 #include "flow/startup.h"
 #include "tests/support/table.h"
 #include "ui/main_window.h"
-#include "ui/menu.h"
+#include "flow/menu.h"
 
 namespace brenvola::testing {
 

@@ -1,5 +1,5 @@
 // Menu buttons, the exit question with its farewell, and the options panel.
-#include "ui/menu.h"
+#include "flow/menu.h"
 
 #include "game/game.h"
 
@@ -100,7 +100,7 @@ void Menu::OnOptionClicked(int index) {
     case 3:
       if (o.backgroundColour >= 1 && o.backgroundColour <= 7) {
         o.backgroundColour = o.backgroundColour % 7 + 1;
-        s_.windowColourNumber = StoredColourNumber(kBackgroundColours[o.backgroundColour]);
+        s_.windowColourNumber = kWindowColourNumbers[o.backgroundColour];
       }
       break;
     default: return;

@@ -1,5 +1,5 @@
 // The background music's order, count-down and switching.
-#include "audio/music.h"
+#include "flow/music.h"
 
 #include "game/random.h"
 

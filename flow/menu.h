@@ -7,7 +7,6 @@
 #include "flow/turns.h"
 #include "game/services.h"
 #include "game/state.h"
-#include "ui/colours.h"
 
 namespace brenvola {
 
