@@ -10,12 +10,6 @@
 
 namespace brenvola {
 
-std::string RulesText() {
-  std::string text;
-  for (std::string_view piece : kRulesPieces) text += piece;
-  return text;
-}
-
 void LoadMainWindow(Game& game, RandomGenerator& rng, ScreenPixels screen,
                            const MainWindowHooks& hooks) {
   GameState& s = game.state();

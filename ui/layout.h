@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/startup.h"
+#include "game/design_screen.h"
 #include "game/state.h"
 #include "ui/colours.h"
 
