@@ -15,7 +15,7 @@
 
 #include "game/board_pattern.h"
 #include "game/text.h"
-#include "ui/quiet_events.h"
+#include "ui/access/quiet_events.h"
 
 namespace brenvola {
 

@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "game/state.h"
-#include "ui/announcer.h"
+#include "ui/access/announcer.h"
 #include "ui/layout.h"
-#include "ui/narration.h"
+#include "ui/access/narration.h"
 #include "ui/widgets.h"
 
 namespace brenvola {

@@ -19,7 +19,7 @@
 
 #include "tests/ui/window_fixture.h"
 #include "game/text.h"
-#include "ui/narration.h"
+#include "ui/access/narration.h"
 
 namespace brenvola::testing {
 namespace {

@@ -1,5 +1,5 @@
 // The notices the window speaks through.
-#include "ui/announcer.h"
+#include "ui/access/announcer.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,5 +1,5 @@
 // The filter between the windows and the screen reader's bridge.
-#include "ui/quiet_events.h"
+#include "ui/access/quiet_events.h"
 
 #include <QAccessible>
 #include <algorithm>

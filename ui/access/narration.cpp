@@ -1,5 +1,5 @@
 // The words of each moment of the game, for the screen reader's ear.
-#include "ui/narration.h"
+#include "ui/access/narration.h"
 
 #include <QStringList>
 
