@@ -42,16 +42,18 @@ int main(int argc, char* argv[]) {
   const QSize size = QGuiApplication::primaryScreen()->size();
   const ScreenPixels screen{size.width(), size.height()};
 
+  // The game folder, found once for the whole run (and the player's own folder set up the
+  // first time it is needed).
+  const std::string gameFolder = SetUpGameFolder();
+
   // The splash's pictures are decoded on other threads while the game's services and the
-  // splash's widgets are set up, at the sizes their boxes will have. (Where the player's own
-  // folder is still to be set up the paths differ and the boxes decode them themselves.)
+  // splash's widgets are set up, at the sizes their boxes will have.
   {
     Layout splashLayout = SplashLayout();
     if (NeedsScaling(screen)) ScaleSplash(splashLayout, screen);
-    const std::string folder = FindInstallFolder(InstallFolderCandidates());
     for (const Element& e : splashLayout.elements)
       if (e.kind == ElementKind::Picture && !e.picture.empty())
-        PrefetchPicture(folder + e.picture, QSize(TwipsToPixels(e.width), TwipsToPixels(e.height)));
+        PrefetchPicture(gameFolder + e.picture, QSize(TwipsToPixels(e.width), TwipsToPixels(e.height)));
   }
 
   GameState s;
@@ -91,7 +93,7 @@ int main(int argc, char* argv[]) {
   };
 
   MainWindowHooks mainHooks;
-  mainHooks.FindInstallFolder = [] { return FindInstallFolder(); };
+  mainHooks.GameFolder = [&] { return gameFolder; };
   mainHooks.PlacePanels = [&] { window->PlacePanels(); };
   mainHooks.ScaleMainWindow = [&] { window->ScaleMainWindow(screen); };
   mainHooks.BindSounds = [&](const std::string& gameFolder) { bank.Bind(gameFolder); };
@@ -99,7 +101,7 @@ int main(int argc, char* argv[]) {
   mainHooks.StartNextPiece = [&] { music.StartNextPiece(); };
 
   Splash::Hooks splashHooks;
-  splashHooks.FindInstallFolder = [] { return FindInstallFolder(); };
+  splashHooks.GameFolder = [&] { return gameFolder; };
   splashHooks.ScaleSplash = [&] { splashWindow->ScaleSplash(screen); };
   splashHooks.ShowMainWindow = [&] {
     // The main window loads once, the first time it is shown.

@@ -17,7 +17,7 @@ void LoadMainWindow(Game& game, RandomGenerator& rng, ScreenPixels screen,
   DataFiles& files = game.files();
 
   rng.Seed(hooks.SeedSource ? hooks.SeedSource() : SeedFromSystemTimer());
-  if (hooks.FindInstallFolder) s.gameFolder = hooks.FindInstallFolder();
+  if (hooks.GameFolder) s.gameFolder = hooks.GameFolder();
   // The photos Lidia and Massimo show before the first game.
   s.lidiaPortrait = Path(s, "/Brenvola/Immagini/Lidia1.jpg");
   s.massimoPortrait = Path(s, "/Brenvola/Immagini/Massimo1.jpg");
@@ -76,7 +76,7 @@ void Splash::Open(ScreenPixels screen) {
   s_.loaded = true;
   rng_.Seed(hooks_.SeedSource ? hooks_.SeedSource() : SeedFromSystemTimer());
   if (NeedsScaling(screen) && hooks_.ScaleSplash) hooks_.ScaleSplash();
-  if (hooks_.FindInstallFolder) s_.gameFolder = hooks_.FindInstallFolder();
+  if (hooks_.GameFolder) s_.gameFolder = hooks_.GameFolder();
   LoadName();
 }
 

@@ -18,7 +18,7 @@ namespace brenvola {
 // What the main window's loading reaches outside the rules: the installation folder, the
 // window's own layout steps, the sound bank and the music.
 struct MainWindowHooks {
-  std::function<std::string()> FindInstallFolder;
+  std::function<std::string()> GameFolder;
   std::function<void()> PlacePanels;
   std::function<void()> ScaleMainWindow;  // called only on a screen that is not 768 high
   std::function<void(const std::string& gameFolder)> BindSounds;
@@ -61,7 +61,7 @@ struct SplashState {
 class Splash {
  public:
   struct Hooks {
-    std::function<std::string()> FindInstallFolder;
+    std::function<std::string()> GameFolder;
     std::function<void()> ScaleSplash;     // called only on a screen that is not 768 high
     std::function<void()> ShowMainWindow;  // shows the main window; its loading runs inside
     std::function<void()> UnloadSplash;    // closes the splash window

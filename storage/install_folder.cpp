@@ -103,7 +103,7 @@ std::string OtherInstallation(const std::vector<std::string>& candidates, const 
   std::vector<std::string> others;
   for (const std::string& c : candidates)
     if (!SameFolder(c, userFolder)) others.push_back(c);
-  return FindInstallFolder(others);
+  return ProbeInstallFolder(others);
 }
 
 // The home folder the system gives the user when HOME is not set (as for a program
@@ -161,15 +161,15 @@ bool HoldsInstallMarker(const std::string& folder) {
          Lists(dati, QStringLiteral("Nome.txt"), QDir::AllEntries);
 }
 
-std::string FindInstallFolder(const std::vector<std::string>& candidates) {
+std::string ProbeInstallFolder(const std::vector<std::string>& candidates) {
   std::string gameFolder;
   for (const std::string& c : candidates)
     if (HoldsInstallMarker(c)) gameFolder = c;  // no stop: the last match wins
   return gameFolder;
 }
 
-std::string ChooseInstallFolder(const std::vector<std::string>& candidates, const std::string& userFolder) {
-  const std::string winner = FindInstallFolder(candidates);
+std::string SetUpGameFolder(const std::vector<std::string>& candidates, const std::string& userFolder) {
+  const std::string winner = ProbeInstallFolder(candidates);
   if (!winner.empty() && !userFolder.empty() && SameFolder(winner, userFolder)) {
     LinkMissingFolders(OtherInstallation(candidates, userFolder), userFolder);
     return winner;
@@ -190,8 +190,6 @@ std::string ChooseInstallFolder(const std::vector<std::string>& candidates, cons
   return HoldsInstallMarker(userFolder) ? userFolder : winner;
 }
 
-std::string FindInstallFolder() { return ChooseInstallFolder(InstallFolderCandidates(), UserDataFolder()); }
-
-void FindInstallFolder(GameState& s) { s.gameFolder = FindInstallFolder(); }
+std::string SetUpGameFolder() { return SetUpGameFolder(InstallFolderCandidates(), UserDataFolder()); }
 
 }  // namespace brenvola

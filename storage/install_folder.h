@@ -7,8 +7,6 @@
 
 namespace brenvola {
 
-struct GameState;
-
 // The folders the game looks in, in order: the install prefix's data folder, the data
 // folders beside the executable's own prefix (<prefix>/share/ and, as Debian lays out games,
 // <prefix>/share/games/), the folder that holds the executable, and the user's data folder
@@ -25,7 +23,7 @@ std::string UserDataFolder();
 bool HoldsInstallMarker(const std::string& folder);
 
 // The probe alone: the last candidate that holds the marker, or "" when none does.
-std::string FindInstallFolder(const std::vector<std::string>& candidates);
+std::string ProbeInstallFolder(const std::vector<std::string>& candidates);
 
 // The probe, then the player's own folder when needed. When the winner's Dati folder
 // cannot be written (a system-wide install), or nothing matched, userFolder is set up
@@ -34,12 +32,9 @@ std::string FindInstallFolder(const std::vector<std::string>& candidates);
 // Commenti and Musiche as links to the winner's folders. From then on userFolder, probed
 // last, wins by itself; links it lacks are made again from the other installation.
 // Returns the chosen gameFolder: userFolder once set up, else the winner (or "").
-std::string ChooseInstallFolder(const std::vector<std::string>& candidates,
-                                const std::string& userFolder);
+std::string SetUpGameFolder(const std::vector<std::string>& candidates, const std::string& userFolder);
 
-// What the windows call at start: the real candidates and user folder.
-std::string FindInstallFolder();
-// The same into the record: s.gameFolder.
-void FindInstallFolder(GameState& s);
+// The same with the real candidates and user folder: what the program runs once at start.
+std::string SetUpGameFolder();
 
 }  // namespace brenvola

@@ -44,11 +44,11 @@ struct Program {
   Program() : game(s, rng, clock, sounds, timers, files), turns(game) {
     timers.SetTickHandler([this](TimerId id) { turns.OnTick(id); });
     MainWindowHooks mainHooks;
-    mainHooks.FindInstallFolder = [] { return GameFolder(); };
+    mainHooks.GameFolder = [] { return GameFolder(); };
     mainHooks.PlacePanels = [this] { window->PlacePanels(); };
     mainHooks.ScaleMainWindow = [this] { window->ScaleMainWindow({1024, 768}); };
     Splash::Hooks hooks;
-    hooks.FindInstallFolder = [] { return GameFolder(); };
+    hooks.GameFolder = [] { return GameFolder(); };
     hooks.ShowMainWindow = [this, mainHooks] {
       window = std::make_unique<MainWindow>(s, MainWindow::Handlers{});
       LoadMainWindow(game, rng, {1024, 768}, mainHooks);

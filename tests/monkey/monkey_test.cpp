@@ -60,7 +60,7 @@ struct Program {
     handlers.OnDedicationOk = [this] { menu.OnDedicationOk(); };
     handlers.CloseRequested = [this] { menu.CloseRequested(); };
 
-    mainHooks.FindInstallFolder = [this] { return gameFolder; };
+    mainHooks.GameFolder = [this] { return gameFolder; };
     mainHooks.PlacePanels = [this] { window->PlacePanels(); };
     mainHooks.ScaleMainWindow = [this] { window->ScaleMainWindow(kScreen); };
     mainHooks.BindSounds = [](const std::string&) {};
@@ -81,7 +81,7 @@ struct Program {
 
   Splash::Hooks SplashHooks(unsigned long long seed) {
     Splash::Hooks h;
-    h.FindInstallFolder = [this] { return gameFolder; };
+    h.GameFolder = [this] { return gameFolder; };
     h.ScaleSplash = [this] { splashWindow->ScaleSplash(kScreen); };
     h.ShowMainWindow = [this] {
       if (!window) {

@@ -73,7 +73,7 @@ TEST(InstallFolder, TheLastCandidateWithTheMarkerWins) {
   for (const auto& c : cases) {
     std::string list;
     for (const std::string& x : c.candidates) list += x + " ";
-    EXPECT_EQ(FindInstallFolder(c.candidates), c.winner) << list;
+    EXPECT_EQ(ProbeInstallFolder(c.candidates), c.winner) << list;
   }
 }
 
@@ -150,7 +150,7 @@ TEST(InstallFolder, AWritableWinnerIsUsedAndTheUserFolderLeftAlone) {
   TempRoot root;
   const std::string installed = Installation(root, "installato");
   const std::string user = root.Prefix("utente");
-  EXPECT_EQ(ChooseInstallFolder({installed, user}, user), installed);
+  EXPECT_EQ(SetUpGameFolder({installed, user}, user), installed);
   EXPECT_FALSE(Exists(user + "Brenvola"));
 }
 
@@ -176,7 +176,7 @@ TEST(InstallFolder, AReadOnlyWinnerGetsTheUserFolderSetUpAndUsed) {
 
   // First start: set up and chosen. The save goes to the user folder.
   const std::optional<std::string> first = testing::RunAsOrdinaryUser([&] {
-    const std::string gameFolder = ChooseInstallFolder(candidates, user);
+    const std::string gameFolder = SetUpGameFolder(candidates, user);
     GameState s;
     s.gameFolder = gameFolder;
     DiskDataFiles files;
@@ -187,7 +187,7 @@ TEST(InstallFolder, AReadOnlyWinnerGetsTheUserFolderSetUpAndUsed) {
   });
   // Next start: the user folder holds the marker itself and wins as the last candidate.
   const std::optional<std::string> second =
-      testing::RunAsOrdinaryUser([&] { return ChooseInstallFolder(candidates, user); });
+      testing::RunAsOrdinaryUser([&] { return SetUpGameFolder(candidates, user); });
   testing::MakeWritable(dati);
 
   EXPECT_EQ(first, user);
@@ -212,7 +212,7 @@ TEST(InstallFolder, AReadOnlyWinnerGetsTheUserFolderSetUpAndUsed) {
 TEST(InstallFolder, NothingMatchedSetsUpTheUserFolderWithFirstContents) {
   TempRoot root;
   const std::string user = root.Prefix("xdg");
-  EXPECT_EQ(ChooseInstallFolder({root.Prefix("vuoto"), user}, user), user);
+  EXPECT_EQ(SetUpGameFolder({root.Prefix("vuoto"), user}, user), user);
   const DataFolder mine{root, "xdg"};
   EXPECT_EQ(mine.Bytes("Nome.txt"), "\"Giocatore\"\r\n");
   EXPECT_EQ(mine.Bytes("Gioco.txt"), "\"0\"\r\n");
@@ -231,7 +231,7 @@ TEST(InstallFolder, AnUnfinishedSetUpKeepsWhatThePlayerAlreadyHas) {
   testing::OpenToEveryone(user + "Brenvola/Dati");
   testing::MakeReadOnly(installed + "Brenvola/Dati");
   const std::optional<std::string> chosen =
-      testing::RunAsOrdinaryUser([&] { return ChooseInstallFolder({installed, user}, user); });
+      testing::RunAsOrdinaryUser([&] { return SetUpGameFolder({installed, user}, user); });
   testing::MakeWritable(installed + "Brenvola/Dati");
   EXPECT_EQ(chosen, user);
   EXPECT_EQ(mine.Bytes("Classifica.txt"), "\"gia' mia\"\r\n");
@@ -247,7 +247,7 @@ TEST(InstallFolder, TheUserFolderGetsBackALinkItLost) {
   QFile::link(QString::fromStdString(root.Prefix("spostato") + "Brenvola/Natale"),
               QString::fromStdString(user + "Brenvola/Natale"));
   testing::MakeFolder(user, "Brenvola/Musiche");
-  EXPECT_EQ(ChooseInstallFolder({installed, user}, user), user);
+  EXPECT_EQ(SetUpGameFolder({installed, user}, user), user);
   EXPECT_EQ(testing::ReadBytes(user + "Brenvola/Natale/07.jpg"), "picture");
   EXPECT_EQ(Clean(LinkTarget(user + "Brenvola/Immagini")), Clean(installed + "Brenvola/Immagini"));
   EXPECT_TRUE(QFileInfo(QString::fromStdString(user + "Brenvola/Musiche")).isDir());
@@ -261,7 +261,7 @@ TEST(InstallFolder, WhenNothingCanBeWrittenTheGameStillReadsTheWinner) {
   testing::MakeReadOnly(user);
   testing::MakeReadOnly(installed + "Brenvola/Dati");
   const std::optional<std::string> chosen =
-      testing::RunAsOrdinaryUser([&] { return ChooseInstallFolder({installed, user}, user); });
+      testing::RunAsOrdinaryUser([&] { return SetUpGameFolder({installed, user}, user); });
   testing::MakeWritable(installed + "Brenvola/Dati");
   testing::MakeWritable(user);
   EXPECT_EQ(chosen, installed);

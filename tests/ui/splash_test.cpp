@@ -23,7 +23,7 @@ struct SplashTable {
   }
   Splash::Hooks Hooks() {
     Splash::Hooks h;
-    h.FindInstallFolder = [] { return std::string("/games/"); };
+    h.GameFolder = [] { return std::string("/games/"); };
     h.ScaleSplash = [this] { ++scalings; };
     h.ShowMainWindow = [this] { ++shown; };
     h.UnloadSplash = [this] { ++unloaded; };

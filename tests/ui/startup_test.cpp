@@ -64,8 +64,8 @@ struct Loading {
       log.push_back("seed");
       return 5ull;
     };
-    h.FindInstallFolder = [this] {
-      log.push_back("FindInstallFolder");
+    h.GameFolder = [this] {
+      log.push_back("GameFolder");
       return std::string("/games/");
     };
     h.PlacePanels = [this] { log.push_back("PlacePanels"); };
@@ -101,7 +101,7 @@ TEST(MainWindowLoading, RunsItsStepsInOrder) {
     std::vector<std::string> expected;
   };
   const std::vector<std::string> head = {
-      "seed",           "FindInstallFolder", "LoadStandings",
+      "seed",           "GameFolder", "LoadStandings",
       "LoadPrizeTable", "LoadGameNumber prize1=4", "LoadOptions points1=120",
       "PlacePanels"};
   auto with = [&](std::vector<std::string> tail) {

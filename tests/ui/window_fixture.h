@@ -41,7 +41,7 @@ struct WindowTable : Table {
     };
     window = std::make_unique<MainWindow>(s, h);
     MainWindowHooks hooks;
-    hooks.FindInstallFolder = [] { return std::string("/nowhere/"); };
+    hooks.GameFolder = [] { return std::string("/nowhere/"); };
     hooks.PlacePanels = [this] { window->PlacePanels(); };
     hooks.ScaleMainWindow = [this, screen] { window->ScaleMainWindow(screen); };
     hooks.SeedSource = [seed] { return seed; };
