@@ -1,12 +1,9 @@
 // The splash's name entry and hand-over, and the main window's loading sequence.
 #include "flow/startup.h"
 
-#include <QString>
-#include <QStringDecoder>
-#include <QStringEncoder>
-
 #include "game/standings.h"
 #include "game/text.h"
+#include "storage/data_format.h"
 
 namespace brenvola {
 
@@ -47,21 +44,7 @@ void LoadMainWindow(Game& game, RandomGenerator& rng, ScreenPixels screen,
   if (s.options.music && hooks.StartNextPiece) hooks.StartNextPiece();
 }
 
-bool NameFitsDataFiles(const std::string& name) {
-  const QString text = QString::fromStdString(name);
-  for (QChar c : text) {
-    const char16_t u = c.unicode();
-    if (u == u'"' || u < 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F)) return false;
-  }
-  // A fresh encoder each time, and the bytes read back: a character the code page lacks
-  // must not slip through as a substitute.
-  QStringEncoder encoder("windows-1252");
-  const QByteArray bytes = encoder.encode(text);
-  if (!encoder.isValid() || encoder.hasError() || bytes.size() != text.size()) return false;
-  QStringDecoder decoder("windows-1252");
-  const QString back = decoder.decode(bytes);
-  return decoder.isValid() && !decoder.hasError() && back == text;
-}
+bool NameFitsDataFiles(const std::string& name) { return StoredAsItIs(name); }
 
 Splash::Splash(SplashState& splash, GameState& main, Timers& mainTimers, RandomGenerator& rng,
                DataFiles& files, Hooks hooks)

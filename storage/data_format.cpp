@@ -31,6 +31,17 @@ bool NeedsNoReplacement(const QString& in) {
   return Encodable(in);
 }
 
+// The bytes read back as well: a character the code page lacks must not slip through as a
+// substitute.
+bool ReadsBackUnchanged(const QString& text) {
+  QStringEncoder encoder(kCodePage);
+  const QByteArray bytes = encoder.encode(text);
+  if (!encoder.isValid() || encoder.hasError() || bytes.size() != text.size()) return false;
+  QStringDecoder decoder(kCodePage);
+  const QString back = decoder.decode(bytes);
+  return decoder.isValid() && !decoder.hasError() && back == text;
+}
+
 QString StorableQString(const QString& in) {
   if (NeedsNoReplacement(in)) return in;
   QString out;
@@ -96,6 +107,13 @@ std::optional<std::string> LineValue(const QString& line) {
 std::string StorableText(std::string_view utf8) {
   return StorableQString(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())))
       .toStdString();
+}
+
+bool StoredAsItIs(std::string_view utf8) {
+  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  for (QChar c : text)
+    if (c == QLatin1Char('"') || IsControl(c.unicode())) return false;
+  return ReadsBackUnchanged(text);
 }
 
 QByteArray EncodeDataFile(const std::vector<DataLine>& lines) {

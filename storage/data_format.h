@@ -27,6 +27,9 @@ struct DataLine {
 // a character Windows-1252 lacks becomes its plain letters when it has any ("ă" → "a"),
 // otherwise "?". Text that needs none of this comes back unchanged.
 std::string StorableText(std::string_view utf8);
+// Whether a text (UTF-8) goes into the data files exactly as it is: no double quote, no
+// control character, and every character in the code page, read back unchanged.
+bool StoredAsItIs(std::string_view utf8);
 
 // The bytes of a whole data file. Every value goes through StorableText first, so no
 // caller can put a stray quote, line break or unmappable character into a file.
