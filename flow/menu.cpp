@@ -8,7 +8,7 @@ namespace brenvola {
 namespace {
 
 bool& PanelOf(GameState& s, int index) {
-  return index == 2 ? s.rulesPanelVisible : index == 3 ? s.optionsPanelVisible : s.exitPanelVisible;
+  return index == 2 ? s.menuPanels.rules : index == 3 ? s.menuPanels.options : s.menuPanels.exitQuestion;
 }
 }  // namespace
 
@@ -55,7 +55,7 @@ void Menu::OnExitAnswer(int index) {
   }
   MenuButton& b = s_.menuButton(4);
   b.pressed = false;
-  s_.exitPanelVisible = false;
+  s_.menuPanels.exitQuestion = false;
   sounds_.PlaySound(sound::kLidiaStays);
 }
 
@@ -67,7 +67,7 @@ void Menu::CloseRequested() {
     finished_ = true;
     return;
   }
-  if (!s_.exitPanelVisible) OnMenuButton(4);
+  if (!s_.menuPanels.exitQuestion) OnMenuButton(4);
 }
 
 void Menu::OnOptionClicked(int index) {
@@ -85,15 +85,13 @@ void Menu::OnOptionClicked(int index) {
     case 2:
       if (!o.showBigBoard) {
         o.showBigBoard = true;
-        if (s_.drawnNumberPanelVisible) {
-          s_.drawnNumberPanelVisible = false;
-          s_.bigBoardPanelVisible = true;
+        if (s_.drawPanel == DrawPanel::DrawnNumber) {
+          s_.drawPanel = DrawPanel::BigBoard;
         }
       } else {
         o.showBigBoard = false;
-        if (s_.bigBoardPanelVisible) {
-          s_.bigBoardPanelVisible = false;
-          s_.drawnNumberPanelVisible = true;
+        if (s_.drawPanel == DrawPanel::BigBoard) {
+          s_.drawPanel = DrawPanel::DrawnNumber;
         }
       }
       break;

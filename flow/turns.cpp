@@ -45,7 +45,7 @@ void Turns::StartFromMenu() {
 
 void Turns::OnAutomaticStart() {
   timers_.SetEnabled(TimerId::AutomaticStart, false);
-  if (s_.menuButton(1).text == "Nuovo" && !s_.dedicationPanelVisible) {
+  if (s_.menuButton(1).text == "Nuovo" && !s_.dedicationShown) {
     s_.menuButton(1).text = "Gioca!";
     StartNewGame();
   }
@@ -64,7 +64,7 @@ void Turns::OnWaitBeforeVerifyOver() {
 
 void Turns::ShowDedication() {
   timers_.SetEnabled(TimerId::Farewell, false);
-  s_.dedicationPanelVisible = true;
+  s_.dedicationShown = true;
 }
 
 bool Turns::OnTick(TimerId id) {

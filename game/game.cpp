@@ -79,9 +79,9 @@ void Game::GenerateBoard(Board& board) {
 
 void Game::DrawNextNumber() {
   if (s_.options.showBigBoard) {
-    s_.bigBoardPanelVisible = true;
+    s_.drawPanel = DrawPanel::BigBoard;
   } else {
-    s_.drawnNumberPanelVisible = true;
+    s_.drawPanel = DrawPanel::DrawnNumber;
   }
   s_.opponentsCaptionVisible = false;
   s_.gameOverCaptionVisible = false;
@@ -286,8 +286,7 @@ void Game::ComputerMarks(Player k) {
 void Game::VerifyTurn() {
   s_.currentDraw += 1;
   s_.drawCaption = "Estrazione n. " + Text(s_.currentDraw);
-  s_.drawnNumberPanelVisible = false;
-  s_.bigBoardPanelVisible = false;
+  s_.drawPanel = DrawPanel::None;
 
   if (s_.turn.someoneReachedTarget) {
     int count = 0;
@@ -358,8 +357,7 @@ void Game::VerifyTurn() {
 void Game::ShowEndOfGame() {
   sounds_.PlaySound(sound::kEndOfGame);
   s_.gameNumberCaptionVisible = false;
-  s_.drawnNumberPanelVisible = false;
-  s_.bigBoardPanelVisible = false;
+  s_.drawPanel = DrawPanel::None;
   s_.bigBoardPromptVisible = false;
   s_.bigBoardPromptVisible = false;
   s_.markPrompt.clear();

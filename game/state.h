@@ -96,6 +96,19 @@ struct MenuButton {
 inline constexpr std::uint32_t kWindowColourNumbers[8] = {0,        13626110, 13824222, 15002622,
                                                           16381418, 14737632, 16312820, 16777215};
 
+// What the middle of the window shows from a draw to its verification: nothing (the photo of
+// Lidia and Massimo), the drawn number alone, or the big board, as the options say.
+enum class DrawPanel : std::uint8_t { None, DrawnNumber, BigBoard };
+
+// The panels the menu buttons open. Each stays open until its button is clicked again, so
+// the rules, the options and the exit question can all be open at once.
+struct MenuPanels {
+  bool rules = false;
+  bool options = false;
+  bool exitQuestion = false;
+  bool operator==(const MenuPanels&) const = default;
+};
+
 // The main window's record.
 struct GameState {
   GameState();
@@ -147,12 +160,9 @@ struct GameState {
   bool newGameAllowed = true;
 
   // --- Panels -------------------------------------------------------------------------------------
-  bool drawnNumberPanelVisible = false;
-  bool bigBoardPanelVisible = false;
-  bool rulesPanelVisible = false;
-  bool optionsPanelVisible = false;
-  bool exitPanelVisible = false;
-  bool dedicationPanelVisible = false;
+  DrawPanel drawPanel = DrawPanel::None;
+  MenuPanels menuPanels;
+  bool dedicationShown = false;       // the dedication over the whole window, after the farewell
 
   // --- Menu, exit question, options panel ----------------------------------------------------------
   Indexed<MenuButton, 1, 4> menuButton;

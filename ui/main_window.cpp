@@ -552,12 +552,12 @@ void MainWindow::render(const GameState& s) {
   }
 
   // Panels.
-  Show(drawnNumberPanel_, s.drawnNumberPanelVisible);
-  Show(bigBoardPanel_, s.bigBoardPanelVisible);
-  Show(rulesPanel_, s.rulesPanelVisible);
-  Show(optionsPanel_, s.optionsPanelVisible);
-  Show(exitPanel_, s.exitPanelVisible);
-  Show(dedicationPanel_, s.dedicationPanelVisible);
+  Show(drawnNumberPanel_, s.drawPanel == DrawPanel::DrawnNumber);
+  Show(bigBoardPanel_, s.drawPanel == DrawPanel::BigBoard);
+  Show(rulesPanel_, s.menuPanels.rules);
+  Show(optionsPanel_, s.menuPanels.options);
+  Show(exitPanel_, s.menuPanels.exitQuestion);
+  Show(dedicationPanel_, s.dedicationShown);
 
   Speak(s);
   KeepFocusReachable();

@@ -24,11 +24,11 @@ struct MenuTable : testing::Table {
 TEST(Menu, RulesOpenAndCloseWithTheClickSound) {
   MenuTable t;
   t.menu.OnMenuButton(2);
-  EXPECT_TRUE(t.s.rulesPanelVisible);
+  EXPECT_TRUE(t.s.menuPanels.rules);
   EXPECT_EQ(MenuButtonShape(t.s.menuButton(2).pressed), 0xFF8080u);
   EXPECT_EQ(MenuButtonFore(t.s.menuButton(2).pressed), kWhite);
   t.menu.OnMenuButton(2);
-  EXPECT_FALSE(t.s.rulesPanelVisible);
+  EXPECT_FALSE(t.s.menuPanels.rules);
   EXPECT_EQ(MenuButtonShape(t.s.menuButton(2).pressed), 0xEAF5F9u);
   EXPECT_EQ(MenuButtonFore(t.s.menuButton(2).pressed), kBlack);
   EXPECT_EQ(t.Clicks(), 2);
@@ -37,10 +37,10 @@ TEST(Menu, RulesOpenAndCloseWithTheClickSound) {
 TEST(Menu, ThePanelsAreIndependent) {
   MenuTable t;
   for (int i : {2, 3, 4}) t.menu.OnMenuButton(i);
-  EXPECT_TRUE(t.s.rulesPanelVisible && t.s.optionsPanelVisible && t.s.exitPanelVisible);
+  EXPECT_TRUE(t.s.menuPanels.rules && t.s.menuPanels.options && t.s.menuPanels.exitQuestion);
   t.menu.OnMenuButton(4);  // Esci again closes the question with the click sound
-  EXPECT_FALSE(t.s.exitPanelVisible);
-  EXPECT_TRUE(t.s.rulesPanelVisible && t.s.optionsPanelVisible);
+  EXPECT_FALSE(t.s.menuPanels.exitQuestion);
+  EXPECT_TRUE(t.s.menuPanels.rules && t.s.menuPanels.options);
   EXPECT_EQ(t.sounds.played, (std::vector<int>{0, 0, 0, 0}));
 }
 
@@ -60,7 +60,7 @@ TEST(ExitQuestion, NoClosesTheQuestionWithLidiasAnswer) {
   MenuTable t;
   t.menu.OnMenuButton(4);
   t.menu.OnExitAnswer(2);
-  EXPECT_FALSE(t.s.exitPanelVisible);
+  EXPECT_FALSE(t.s.menuPanels.exitQuestion);
   EXPECT_EQ(MenuButtonFore(t.s.menuButton(4).pressed), kBlack);
   EXPECT_EQ(MenuButtonShape(t.s.menuButton(4).pressed), 0xEAF5F9u);
   EXPECT_EQ(t.sounds.played.back(), sound::kLidiaStays);
@@ -86,7 +86,7 @@ TEST(ExitQuestion, YesStopsTheGameSavesTheFiveFilesThenShowsTheDedication) {
   EXPECT_EQ(t.timers.NextDue(), 1500);
   const auto sounds = t.sounds.played;
   t.timers.RunNext();
-  EXPECT_TRUE(t.s.dedicationPanelVisible);
+  EXPECT_TRUE(t.s.dedicationShown);
   EXPECT_FALSE(t.timers.AnyEnabled());
   EXPECT_EQ(t.sounds.played, sounds);
   t.menu.OnExitAnswer(1);  // the answers are hidden: no second save
@@ -109,10 +109,10 @@ TEST(ExitQuestion, YesWithoutAGameStillSavesEverything) {
 TEST(ExitQuestion, ClosingTheWindowOpensTheQuestionInsteadOfLosingData) {
   MenuTable t;
   t.menu.CloseRequested();
-  EXPECT_TRUE(t.s.exitPanelVisible);
+  EXPECT_TRUE(t.s.menuPanels.exitQuestion);
   EXPECT_FALSE(t.menu.finished());
   t.menu.CloseRequested();  // asked again: the question stays open
-  EXPECT_TRUE(t.s.exitPanelVisible);
+  EXPECT_TRUE(t.s.menuPanels.exitQuestion);
   t.menu.OnExitAnswer(1);
   t.menu.CloseRequested();  // after "Sì" everything is saved: closing ends the program
   EXPECT_TRUE(t.menu.finished());
@@ -137,14 +137,14 @@ TEST(Options, BigBoardSwitchActsOnTheShownPanelOnly) {
   MenuTable t;
   t.menu.OnOptionClicked(2);  // before any draw: only the value changes
   EXPECT_FALSE(t.s.options.showBigBoard);
-  EXPECT_FALSE(t.s.drawnNumberPanelVisible || t.s.bigBoardPanelVisible);
-  t.s.drawnNumberPanelVisible = true;  // during a draw with the single number shown
+  EXPECT_EQ(t.s.drawPanel, DrawPanel::None);
+  t.s.drawPanel = DrawPanel::DrawnNumber;  // during a draw with the single number shown
   t.menu.OnOptionClicked(2);
-  EXPECT_TRUE(t.s.bigBoardPanelVisible);
-  EXPECT_FALSE(t.s.drawnNumberPanelVisible);
+  EXPECT_TRUE(t.s.drawPanel == DrawPanel::BigBoard);
+  EXPECT_FALSE(t.s.drawPanel == DrawPanel::DrawnNumber);
   t.menu.OnOptionClicked(2);
-  EXPECT_TRUE(t.s.drawnNumberPanelVisible);
-  EXPECT_FALSE(t.s.bigBoardPanelVisible);
+  EXPECT_TRUE(t.s.drawPanel == DrawPanel::DrawnNumber);
+  EXPECT_FALSE(t.s.drawPanel == DrawPanel::BigBoard);
   EXPECT_EQ(t.Clicks(), 3);
 }
 

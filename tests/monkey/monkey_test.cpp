@@ -212,7 +212,7 @@ void CheckMirror(const Program& p) {
     ASSERT_EQ(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name), Heard(c))
         << "humanBoard(" << i << ")";
   }
-  if (p.s.dedicationPanelVisible && p.window->isActiveWindow()) {
+  if (p.s.dedicationShown && p.window->isActiveWindow()) {
     ASSERT_EQ(QApplication::focusWidget(), p.window->element("dedicationOk"));
   }
 }
@@ -435,11 +435,11 @@ class Monkey {
       return w->mapTo(p.window.get(), w->rect().center());
     };
     for (int step = 0; step < 10 && !p.menu.finished(); ++step) {
-      if (p.s.dedicationPanelVisible) {
+      if (p.s.dedicationShown) {
         Click(p, centre("dedicationOk"));
       } else if (p.s.exitConfirmed) {
         p.timers.Advance(1500);
-      } else if (!p.s.exitPanelVisible) {
+      } else if (!p.s.menuPanels.exitQuestion) {
         Click(p, centre("menuButton(4)"));
       } else {
         Click(p, centre("exitAnswer(1)"));

@@ -201,7 +201,7 @@ TEST(Announcer, ADrawAMarkACombinationAndTheEndAreSpokenWithoutAKey) {
          s.currentDraw += 1;
          s.gameOverCaptionVisible = true;
        }, QStringLiteral("Gioco terminato. Nessun Granpieno. Sei al secondo posto con 77 punti.")},
-      {"the exit question", [&] { s.exitPanelVisible = true; }, QStringLiteral("Vuoi davvero uscire?")},
+      {"the exit question", [&] { s.menuPanels.exitQuestion = true; }, QStringLiteral("Vuoi davvero uscire?")},
       {"the farewell", [&] { s.exitConfirmed = true; s.exitAnswersVisible = false; },
        QStringLiteral("Ciao Ciao!")},
   };
@@ -223,7 +223,7 @@ TEST(Announcer, ADrawAMarkACombinationAndTheEndAreSpokenWithoutAKey) {
     EXPECT_TRUE(t.listener.heard.empty()) << m.what << " again: " << t.listener.Last().toStdString();
   }
   // The dedication: its lines, headings ending with a stop.
-  s.dedicationPanelVisible = true;
+  s.dedicationShown = true;
   t.window->render(s);
   ASSERT_EQ(t.listener.heard.size(), 1u);
   EXPECT_TRUE(t.listener.heard[0].startsWith(QStringLiteral("Grazie di cuore! Brenvola ")))

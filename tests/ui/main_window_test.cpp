@@ -148,7 +148,7 @@ TEST(MainWindow, ThePanelsShowWhatTheRecordSays) {
   WindowTable t;
   const QImage before = t.Grab();
   // The options panel covers the prize table exactly; its value cells show the options.
-  t.s.optionsPanelVisible = true;
+  t.s.menuPanels.options = true;
   t.s.options.backgroundColour = 5;
   t.s.optionValueHighlighted(3) = true;
   t.window->render(t.s);

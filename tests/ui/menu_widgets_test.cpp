@@ -121,7 +121,7 @@ TEST(MenuWidgets, ADoubleClickIsOneClick) {
 
 TEST(MenuWidgets, CartelloneSwitchedDuringADrawSwapsThePanels) {
   WindowTable t;
-  for (int guard = 0; guard < 100 && !t.s.bigBoardPanelVisible; ++guard) t.timers.RunNext();
+  for (int guard = 0; guard < 100 && t.s.drawPanel != DrawPanel::BigBoard; ++guard) t.timers.RunNext();
   ASSERT_FALSE(t.window->element("bigBoardPanel")->isHidden()) << "no draw reached";
   ClickOn(t.window->element("menuButton(3)"));
   ClickOn(t.window->element("optionName(2)"));

@@ -45,7 +45,7 @@ TEST(MusicTick, ACountDownTickRepaintsNothingAndANewPieceOnlyItsLine) {
   music.DrawMusicOrder();
   music.StartNextPiece();
   ASSERT_GT(t.RunToHumanMarking(), 0);  // a game under way, waiting for the human's click
-  t.s.optionsPanelVisible = true;         // the options, where the music line is shown
+  t.s.menuPanels.options = true;         // the options, where the music line is shown
   t.window->render(t.s);
   t.window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(t.window.get()));

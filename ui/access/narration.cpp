@@ -106,10 +106,10 @@ Narration::Seen Narration::Take(const GameState& s) {
   w.target = s.target;
   w.gameNumber = s.gameNumber;
   w.gameOverShown = s.gameOverCaptionVisible;
-  w.exitQuestionOpen = s.exitPanelVisible;
+  w.exitQuestionOpen = s.menuPanels.exitQuestion;
   w.exitConfirmed = s.exitConfirmed;
-  w.dedicationShown = s.dedicationPanelVisible;
-  w.optionsOpen = s.optionsPanelVisible;
+  w.dedicationShown = s.dedicationShown;
+  w.optionsOpen = s.menuPanels.options;
   w.options = s.options;
   for (int i = 1; i <= 81; ++i) w.human[static_cast<std::size_t>(i - 1)] = s.humanBoard(i).state;
   return w;
@@ -152,7 +152,7 @@ QString Narration::Next(const GameState& s) {
   }
 
   // An option changed while its panel is open: its new value.
-  if (s.optionsPanelVisible && was.optionsOpen) {
+  if (s.menuPanels.options && was.optionsOpen) {
     const QString values[3] = {Q(YesNo(s.options.music)), Q(YesNo(s.options.showBigBoard)),
                                QString::number(s.options.backgroundColour)};
     const bool changed[3] = {s.options.music != was.options.music,
@@ -163,9 +163,9 @@ QString Narration::Next(const GameState& s) {
   }
 
   // The exit question, the farewell and the dedication, as they open.
-  if (s.exitPanelVisible && !was.exitQuestionOpen) parts << captions_.exitQuestion;
+  if (s.menuPanels.exitQuestion && !was.exitQuestionOpen) parts << captions_.exitQuestion;
   if (s.exitConfirmed && !was.exitConfirmed) parts << captions_.farewell;
-  if (s.dedicationPanelVisible && !was.dedicationShown) parts << captions_.dedication;
+  if (s.dedicationShown && !was.dedicationShown) parts << captions_.dedication;
   return Join(parts);
 }
 
