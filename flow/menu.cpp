@@ -34,7 +34,7 @@ void Menu::OnMenuButton(int index) {
 }
 
 void Menu::OnExitAnswer(int index) {
-  if (!s_.exitAnswersVisible) return;  // the answers are gone once the exit is confirmed
+  if (!s_.screen.exitAnswersVisible) return;  // the answers are gone once the exit is confirmed
   if (index == 1) {
     s_.gameOver = true;
     // Every timer of the stopped game, so that nothing of it happens behind the farewell.
@@ -42,7 +42,7 @@ void Menu::OnExitAnswer(int index) {
                        TimerId::AutomaticStart, TimerId::NobodyHolds,
                        TimerId::WaitBeforeVerify})
       timers_.SetEnabled(id, false);
-    s_.exitAnswersVisible = false;
+    s_.screen.exitAnswersVisible = false;
     s_.exitConfirmed = true;
     sounds_.PlaySound(sound::kMassimoGoodbye);
     files_.SavePrizeTable(s_);
@@ -107,11 +107,11 @@ void Menu::OnOptionClicked(int index) {
 }
 
 void Menu::OnOptionPressed(int index) {
-  if (index >= 1 && index <= 3) s_.optionValueHighlighted(index) = true;
+  if (index >= 1 && index <= 3) s_.screen.optionValueHighlighted(index) = true;
 }
 
 void Menu::OnOptionReleased(int index) {
-  if (index >= 1 && index <= 3) s_.optionValueHighlighted(index) = false;
+  if (index >= 1 && index <= 3) s_.screen.optionValueHighlighted(index) = false;
 }
 
 }  // namespace brenvola

@@ -58,7 +58,7 @@ void Music::StartNextPiece() {
   if (const int p = CurrentPiece(); IsPiece(p)) {
     s_.musicSecondsLeft = kPieces[p].seconds;
     sounds_.PlaySound(sound::MusicPiece(p));
-    s_.musicLine = std::string(kPieces[p].caption);
+    s_.screen.musicLine = std::string(kPieces[p].caption);
   }
   timers_.SetEnabled(TimerId::MusicSecond, true);
 }
@@ -74,7 +74,7 @@ void Music::OnMusicSecond() {
 void Music::SwitchOff() {
   timers_.SetEnabled(TimerId::MusicSecond, false);
   if (const int p = CurrentPiece(); IsPiece(p)) sounds_.StopSound(sound::MusicPiece(p));
-  s_.musicLine = std::string(kMusicLineIdle);
+  s_.screen.musicLine = std::string(kMusicLineIdle);
 }
 
 }  // namespace brenvola

@@ -16,8 +16,8 @@ void LoadMainWindow(Game& game, RandomGenerator& rng, ScreenPixels screen,
   rng.Seed(hooks.SeedSource ? hooks.SeedSource() : SeedFromSystemTimer());
   if (hooks.GameFolder) s.gameFolder = hooks.GameFolder();
   // The photos Lidia and Massimo show before the first game.
-  s.lidiaPortrait = Path(s, "/Brenvola/Immagini/Lidia1.jpg");
-  s.massimoPortrait = Path(s, "/Brenvola/Immagini/Massimo1.jpg");
+  s.screen.lidiaPortrait = Path(s, "/Brenvola/Immagini/Lidia1.jpg");
+  s.screen.massimoPortrait = Path(s, "/Brenvola/Immagini/Massimo1.jpg");
 
   // The first game starts by itself 8 seconds from now, unless "Nuovo" comes first. The
   // timer ticks only once the loading and the splash's hand-over are over.
@@ -36,7 +36,7 @@ void LoadMainWindow(Game& game, RandomGenerator& rng, ScreenPixels screen,
   if (hooks.PlacePanels) hooks.PlacePanels();
   if (NeedsScaling(screen) && hooks.ScaleMainWindow) hooks.ScaleMainWindow();
 
-  s.rulesText = RulesText();
+  s.screen.rulesText = RulesText();
   if (hooks.BindSounds) hooks.BindSounds(s.gameFolder);
   if (hooks.DrawMusicOrder) hooks.DrawMusicOrder();
   // The boards made here serve every game of the run.

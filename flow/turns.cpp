@@ -8,7 +8,7 @@ namespace brenvola {
 
 void Turns::StartNewGame() {
   s_.newGameAllowed = false;
-  s_.drawCaptionVisible = true;
+  s_.screen.drawCaptionVisible = true;
   s_.target = Combination::Ambo;
   s_.prizeRowHighlighted(6) = false;
   s_.prizeRowHighlighted(1) = true;
@@ -18,21 +18,21 @@ void Turns::StartNewGame() {
     s_.massimoBoard(i).state = CellState::Unmarked;
   }
   s_.gameNumber = SaturatingAdd(s_.gameNumber, 1);
-  s_.gameNumberCaption = "Gioco N. " + Text(s_.gameNumber);
+  s_.screen.gameNumberCaption = "Gioco N. " + Text(s_.gameNumber);
   s_.numbersLeft = 90;
   s_.currentDraw = 0;
   for (int i = 1; i <= 90; ++i) {
     s_.alreadyDrawn(i) = false;
     s_.bag(i) = i;
   }
-  s_.gameOverCaptionVisible = false;
-  s_.opponentsCaptionVisible = false;
+  s_.screen.gameOverCaptionVisible = false;
+  s_.screen.opponentsCaptionVisible = false;
   s_.turn.ClearHolders();
   s_.turn.markingsOwed = 0;
   s_.gameOver = false;
-  s_.nameCaptionCheering.Fill(false);
-  s_.lidiaPortrait = Path(s_, "/Brenvola/Immagini/Lidia1.jpg");
-  s_.massimoPortrait = Path(s_, "/Brenvola/Immagini/Massimo1.jpg");
+  s_.screen.nameCaptionCheering.Fill(false);
+  s_.screen.lidiaPortrait = Path(s_, "/Brenvola/Immagini/Lidia1.jpg");
+  s_.screen.massimoPortrait = Path(s_, "/Brenvola/Immagini/Massimo1.jpg");
   GrowPrizeTable(s_);
   game_.VerifyTurn();
 }

@@ -83,9 +83,9 @@ void Game::DrawNextNumber() {
   } else {
     s_.drawPanel = DrawPanel::DrawnNumber;
   }
-  s_.opponentsCaptionVisible = false;
-  s_.gameOverCaptionVisible = false;
-  s_.opponentsPictureVisible = false;
+  s_.screen.opponentsCaptionVisible = false;
+  s_.screen.gameOverCaptionVisible = false;
+  s_.screen.opponentsPictureVisible = false;
   timers_.SetEnabled(TimerId::Bag, false);
   if (!s_.gameOver) DrawNumber();
 }
@@ -110,9 +110,9 @@ void Game::DrawNumber() {
 
   sounds_.PlaySound(sound::Number(drawn));
   LocateDrawnNumber();
-  s_.numberPicture = Path(s_, "/Brenvola/Natale/" + TwoDigits(drawn) + ".jpg");
-  s_.taglineVisible = false;
-  s_.gameNumberCaptionVisible = true;
+  s_.screen.numberPicture = Path(s_, "/Brenvola/Natale/" + TwoDigits(drawn) + ".jpg");
+  s_.screen.taglineVisible = false;
+  s_.screen.gameNumberCaptionVisible = true;
 
   if (s_.turn.markingsOwed != 0) {
     const int p = RandomChoice(6);
@@ -134,9 +134,9 @@ void Game::LocateDrawnNumber() {
       s_.turn.heldAt(k) = i;
       s_.turn.markingsOwed += 1;
       if (k == Player::Human) {
-        s_.markPrompt = "Clicca il numero estratto sulla tua cartella!";
-        s_.bigBoardPromptVisible = true;
-        s_.bigBoardPromptVisible = true;
+        s_.screen.markPrompt = "Clicca il numero estratto sulla tua cartella!";
+        s_.screen.bigBoardPromptVisible = true;
+        s_.screen.bigBoardPromptVisible = true;
       }
       break;
     }
@@ -241,8 +241,8 @@ void Game::OnHumanCellClicked(int index) {
   if (s_.turn.reachedTarget(Player::Human)) {
     s_.turn.someoneReachedTarget = true;
     sounds_.PlaySound(sound::kCombination);
-    s_.combinationTitle = Title(s_.target);
-    s_.titlePictureVisible = false;
+    s_.screen.combinationTitle = Title(s_.target);
+    s_.screen.titlePictureVisible = false;
   } else {
     sounds_.PlaySound(sound::kClick);
   }
@@ -260,8 +260,8 @@ void Game::ComputerMarks(Player k) {
   const bool lidia = k == Player::Lidia;
   if (s_.turn.reachedTarget(k)) {
     s_.turn.someoneReachedTarget = true;
-    std::string& comment = lidia ? s_.lidiaRemark : s_.massimoRemark;
-    std::string& photo = lidia ? s_.lidiaPortrait : s_.massimoPortrait;
+    std::string& comment = lidia ? s_.screen.lidiaRemark : s_.screen.massimoRemark;
+    std::string& photo = lidia ? s_.screen.lidiaPortrait : s_.screen.massimoPortrait;
     const std::string who = lidia ? "Lidia" : "Massimo";
     if (s_.target == Combination::Granpieno) {
       sounds_.PlaySound(lidia ? sound::kLidiaGranpieno : sound::kMassimoGranpieno);
@@ -270,7 +270,7 @@ void Game::ComputerMarks(Player k) {
     } else {
       const int p = RandomChoice(6);
       sounds_.PlaySound((lidia ? sound::kLidiaRemarkFirst : sound::kMassimoRemarkFirst) + p - 1);
-      s_.nameCaptionCheering(k) = true;
+      s_.screen.nameCaptionCheering(k) = true;
       comment = Title(s_.target);
       photo = Path(s_, "/Brenvola/Immagini/" + who + std::to_string(PhotoFor(s_.target)) + ".jpg");
     }
@@ -285,7 +285,7 @@ void Game::ComputerMarks(Player k) {
 
 void Game::VerifyTurn() {
   s_.currentDraw += 1;
-  s_.drawCaption = "Estrazione n. " + Text(s_.currentDraw);
+  s_.screen.drawCaption = "Estrazione n. " + Text(s_.currentDraw);
   s_.drawPanel = DrawPanel::None;
 
   if (s_.turn.someoneReachedTarget) {
@@ -326,12 +326,12 @@ void Game::VerifyTurn() {
     s_.turn.someoneReachedTarget = false;
   }
 
-  s_.markPrompt.clear();
-  s_.bigBoardPromptVisible = false;
-  s_.bigBoardPromptVisible = false;
-  s_.lidiaRemark.clear();
-  s_.massimoRemark.clear();
-  s_.titlePictureVisible = true;
+  s_.screen.markPrompt.clear();
+  s_.screen.bigBoardPromptVisible = false;
+  s_.screen.bigBoardPromptVisible = false;
+  s_.screen.lidiaRemark.clear();
+  s_.screen.massimoRemark.clear();
+  s_.screen.titlePictureVisible = true;
   files_.SaveStandings(s_);
 
   // A bag that has run out while the game still runs closes the game without points,
@@ -347,28 +347,28 @@ void Game::VerifyTurn() {
   timers_.SetInterval(TimerId::Bag, delay::kBag[r - 1]);
   sounds_.PlaySound(sound::kShuffleFirst + r - 1);
   timers_.SetEnabled(TimerId::Bag, true);
-  s_.nameCaptionCheering.Fill(false);
+  s_.screen.nameCaptionCheering.Fill(false);
   const int photos = RandomChoice(4);
-  s_.lidiaPortrait = Path(s_, photos <= 2 ? "/Brenvola/Immagini/Lidia1.jpg" : "/Brenvola/Immagini/Lidia2.jpg");
-  s_.massimoPortrait = Path(s_, photos % 2 == 1 ? "/Brenvola/Immagini/Massimo1.jpg"
+  s_.screen.lidiaPortrait = Path(s_, photos <= 2 ? "/Brenvola/Immagini/Lidia1.jpg" : "/Brenvola/Immagini/Lidia2.jpg");
+  s_.screen.massimoPortrait = Path(s_, photos % 2 == 1 ? "/Brenvola/Immagini/Massimo1.jpg"
                                            : "/Brenvola/Immagini/Massimo2.jpg");
 }
 
 void Game::ShowEndOfGame() {
   sounds_.PlaySound(sound::kEndOfGame);
-  s_.gameNumberCaptionVisible = false;
+  s_.screen.gameNumberCaptionVisible = false;
   s_.drawPanel = DrawPanel::None;
-  s_.bigBoardPromptVisible = false;
-  s_.bigBoardPromptVisible = false;
-  s_.markPrompt.clear();
-  s_.opponentsPictureVisible = true;
-  s_.taglineVisible = true;
-  s_.gameOverCaptionVisible = true;
-  s_.drawCaption = "Per iniziare clicca su 'Nuovo'";
+  s_.screen.bigBoardPromptVisible = false;
+  s_.screen.bigBoardPromptVisible = false;
+  s_.screen.markPrompt.clear();
+  s_.screen.opponentsPictureVisible = true;
+  s_.screen.taglineVisible = true;
+  s_.screen.gameOverCaptionVisible = true;
+  s_.screen.drawCaption = "Per iniziare clicca su 'Nuovo'";
   s_.newGameAllowed = true;
   s_.menuButton(1).text = "Nuovo";
-  s_.lidiaPortrait = Path(s_, "/Brenvola/Immagini/Lidia1.jpg");
-  s_.massimoPortrait = Path(s_, "/Brenvola/Immagini/Massimo1.jpg");
+  s_.screen.lidiaPortrait = Path(s_, "/Brenvola/Immagini/Lidia1.jpg");
+  s_.screen.massimoPortrait = Path(s_, "/Brenvola/Immagini/Massimo1.jpg");
 }
 
 }  // namespace brenvola

@@ -109,6 +109,34 @@ struct MenuPanels {
   bool operator==(const MenuPanels&) const = default;
 };
 
+// What the window shows that is not the game itself: prompts, captions, remarks, the pictures
+// chosen and which of them can be seen. The rules set it; the window only mirrors it.
+struct Screen {
+  std::string gameNumberCaption = "Gioco N. ";
+  bool gameNumberCaptionVisible = false;
+  std::string drawCaption = "Per iniziare clicca su 'Nuovo'";
+  bool drawCaptionVisible = true;
+  std::string combinationTitle = "Combinazione";
+  bool titlePictureVisible = true;
+  std::string markPrompt;
+  bool bigBoardPromptVisible = false;
+  bool gameOverCaptionVisible = false;
+  bool opponentsCaptionVisible = true;
+  bool opponentsPictureVisible = true;
+  bool taglineVisible = true;
+  std::string numberPicture;          // picture path, "" = empty box
+  std::string lidiaPortrait;
+  std::string massimoPortrait;
+  std::string lidiaRemark;
+  std::string massimoRemark;
+  // Lidia's and Massimo's name captions cheer from a combination until the turn is verified.
+  PerPlayer<bool> nameCaptionCheering;
+  bool exitAnswersVisible = true;      // "Sì" and "No" of the exit question, until one is given
+  Indexed<bool, 1, 3> optionValueHighlighted;  // an option's value while its name is pressed
+  std::string rulesText;
+  std::string musicLine = "Clicca sulla voce per modificarla";
+};
+
 // The main window's record.
 struct GameState {
   GameState();
@@ -137,26 +165,7 @@ struct GameState {
   PerPlayer<StandingsRow> standings;
   Indexed<StandingsRow, 1, 3> rankedStandings;
 
-  // --- What the screen shows -------------------------------------------------------------------
-  std::string gameNumberCaption = "Gioco N. ";
-  bool gameNumberCaptionVisible = false;
-  std::string drawCaption = "Per iniziare clicca su 'Nuovo'";
-  bool drawCaptionVisible = true;
-  std::string combinationTitle = "Combinazione";
-  bool titlePictureVisible = true;
-  std::string markPrompt;
-  bool bigBoardPromptVisible = false;
-  bool gameOverCaptionVisible = false;
-  bool opponentsCaptionVisible = true;
-  bool opponentsPictureVisible = true;
-  bool taglineVisible = true;
-  std::string numberPicture;          // picture path, "" = empty box
-  std::string lidiaPortrait;
-  std::string massimoPortrait;
-  std::string lidiaRemark;
-  std::string massimoRemark;
-  // Lidia's and Massimo's name captions cheer from a combination until the turn is verified.
-  PerPlayer<bool> nameCaptionCheering;
+  Screen screen;
   bool newGameAllowed = true;
 
   // --- Panels -------------------------------------------------------------------------------------
@@ -166,18 +175,14 @@ struct GameState {
 
   // --- Menu, exit question, options panel ----------------------------------------------------------
   Indexed<MenuButton, 1, 4> menuButton;
-  bool exitAnswersVisible = true;      // both answers and their shapes
   bool exitConfirmed = false;
-  Indexed<bool, 1, 3> optionValueHighlighted;  // yellow flash while an option name is pressed
   std::uint32_t windowColourNumber = 13626110;  // the window's colour as Opzioni.txt stores it
-  std::string rulesText;
 
   // --- Background music ----------------------------------------------------------------------------
   Indexed<int, 0, 7> musicOrder;       // (0) count while drawing the order, (1..7) the order
   Indexed<bool, 1, 7> musicPlaced;     // pieces already placed while drawing the order
   int musicPosition = 7;
   int musicSecondsLeft = 172;
-  std::string musicLine = "Clicca sulla voce per modificarla";
 };
 
 // One column of the standings, in row order: compare names, points or wins at once.

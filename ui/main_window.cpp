@@ -475,8 +475,8 @@ void MainWindow::render(const GameState& s) {
     menuButtons_[i - 1]->SetFore(MenuButtonFore(b.pressed));
     menuButtonShapes_[i - 1]->SetFill(MenuButtonShape(b.pressed));
   }
-  Show(titlePicture_, s.titlePictureVisible);
-  combinationTitle_->SetText(Q(s.combinationTitle));
+  Show(titlePicture_, s.screen.titlePictureVisible);
+  combinationTitle_->SetText(Q(s.screen.combinationTitle));
 
   // Standings and prize table.
   for (int i = 1; i <= 3; ++i) {
@@ -496,13 +496,13 @@ void MainWindow::render(const GameState& s) {
   }
 
   // Lidia's and Massimo's columns.
-  lidiaRemark_->SetText(Q(s.lidiaRemark));
-  massimoRemark_->SetText(Q(s.massimoRemark));
-  lidiaPortrait_->SetPicture(s.lidiaPortrait);
-  massimoPortrait_->SetPicture(s.massimoPortrait);
+  lidiaRemark_->SetText(Q(s.screen.lidiaRemark));
+  massimoRemark_->SetText(Q(s.screen.massimoRemark));
+  lidiaPortrait_->SetPicture(s.screen.lidiaPortrait);
+  massimoPortrait_->SetPicture(s.screen.massimoPortrait);
   for (int k = 0; k < 2; ++k) {
     const Player who = k == 0 ? Player::Lidia : Player::Massimo;
-    const CaptionColours c = s.nameCaptionCheering(who) ? kCheeringCaption
+    const CaptionColours c = s.screen.nameCaptionCheering(who) ? kCheeringCaption
                              : k == 0                   ? kLidiaCaption
                                                         : kMassimoCaption;
     nameCaptions_[k]->SetBack(c.back);
@@ -520,34 +520,34 @@ void MainWindow::render(const GameState& s) {
     }
 
   // Middle column.
-  Show(tagline_, s.taglineVisible);
-  gameNumberCaption_->SetText(Q(s.gameNumberCaption));
-  Show(gameNumberCaption_, s.gameNumberCaptionVisible);
-  Show(gameOverCaption_, s.gameOverCaptionVisible);
-  Show(opponentsCaption_, s.opponentsCaptionVisible);
-  Show(opponentsPicture_, s.opponentsPictureVisible);
-  drawCaption_->SetText(Q(s.drawCaption));
-  Show(drawCaption_, s.drawCaptionVisible);
-  numberPicture_->SetPicture(s.numberPicture);
+  Show(tagline_, s.screen.taglineVisible);
+  gameNumberCaption_->SetText(Q(s.screen.gameNumberCaption));
+  Show(gameNumberCaption_, s.screen.gameNumberCaptionVisible);
+  Show(gameOverCaption_, s.screen.gameOverCaptionVisible);
+  Show(opponentsCaption_, s.screen.opponentsCaptionVisible);
+  Show(opponentsPicture_, s.screen.opponentsPictureVisible);
+  drawCaption_->SetText(Q(s.screen.drawCaption));
+  Show(drawCaption_, s.screen.drawCaptionVisible);
+  numberPicture_->SetPicture(s.screen.numberPicture);
 
   // The drawn number and the big board.
-  markPrompt_->SetText(Q(s.markPrompt));
+  markPrompt_->SetText(Q(s.screen.markPrompt));
   drawnNumber_->SetText(CellText(s.turn.drawn));
   bigBoardDrawnNumber_->SetText(CellText(s.turn.drawn));
-  Show(bigBoardPromptLeft_, s.bigBoardPromptVisible);
-  Show(bigBoardPromptRight_, s.bigBoardPromptVisible);
+  Show(bigBoardPromptLeft_, s.screen.bigBoardPromptVisible);
+  Show(bigBoardPromptRight_, s.screen.bigBoardPromptVisible);
   for (int n = 1; n <= 90; ++n) bigBoard_[n - 1]->SetBack(BigBoardColour(s.alreadyDrawn(n)));
 
   // Exit question and options.
-  for (QWidget* w : answers_) Show(w, s.exitAnswersVisible);
+  for (QWidget* w : answers_) Show(w, s.screen.exitAnswersVisible);
   Show(farewellCaption_, s.exitConfirmed);
   optionValues_[0]->SetText(Q(YesNo(s.options.music)));
   optionValues_[1]->SetText(Q(YesNo(s.options.showBigBoard)));
   optionValues_[2]->SetText(QString::number(s.options.backgroundColour));
-  for (int i = 1; i <= 3; ++i) optionValues_[i - 1]->SetOpaque(s.optionValueHighlighted(i));
-  musicLine_->SetText(Q(s.musicLine));
-  if (s.rulesText != rules_) {
-    rules_ = s.rulesText;
+  for (int i = 1; i <= 3; ++i) optionValues_[i - 1]->SetOpaque(s.screen.optionValueHighlighted(i));
+  musicLine_->SetText(Q(s.screen.musicLine));
+  if (s.screen.rulesText != rules_) {
+    rules_ = s.screen.rulesText;
     rulesText_->setPlainText(Q(rules_));
   }
 

@@ -105,7 +105,7 @@ TEST_P(MusicSeeds, PiecesFollowTheOrderForTheirLengthsAndWrap) {
   r.music.StartNextPiece();
   EXPECT_EQ(r.s.musicPosition, 1) << "the first piece of a run is at position 1";
   EXPECT_EQ(r.s.musicSecondsLeft, MusicSeconds(order[0]));
-  EXPECT_EQ(r.s.musicLine, MusicCaption(order[0]));
+  EXPECT_EQ(r.s.screen.musicLine, MusicCaption(order[0]));
   EXPECT_TRUE(r.timers.Enabled(TimerId::MusicSecond));
 
   // Expected requests: the first click stops the piece at position 7 (nothing sounds yet,
@@ -124,7 +124,7 @@ TEST_P(MusicSeeds, PiecesFollowTheOrderForTheirLengthsAndWrap) {
     r.timers.Advance(1);
     EXPECT_EQ(r.s.musicPosition, (i + 1) % kMusicPieces + 1);
     EXPECT_EQ(r.s.musicSecondsLeft, MusicSeconds(next));
-    EXPECT_EQ(r.s.musicLine, MusicCaption(next));
+    EXPECT_EQ(r.s.screen.musicLine, MusicCaption(next));
   }
   EXPECT_EQ(r.sounds.calls, expected);
 }
@@ -142,7 +142,7 @@ TEST(Music, OffAndOnSkipsToTheNextPieceWithItsFullCount) {
 
   r.music.SwitchOff();
   EXPECT_FALSE(r.timers.Enabled(TimerId::MusicSecond));
-  EXPECT_EQ(r.s.musicLine, kMusicLineIdle);
+  EXPECT_EQ(r.s.screen.musicLine, kMusicLineIdle);
   EXPECT_EQ(r.sounds.calls, (std::vector<SoundCall>{{false, sound::MusicPiece(order[0]), 40'000}}));
 
   // While off nothing counts and nothing plays.
@@ -155,7 +155,7 @@ TEST(Music, OffAndOnSkipsToTheNextPieceWithItsFullCount) {
   r.music.StartNextPiece();
   EXPECT_EQ(r.s.musicPosition, 2);
   EXPECT_EQ(r.s.musicSecondsLeft, MusicSeconds(order[1]));
-  EXPECT_EQ(r.s.musicLine, MusicCaption(order[1]));
+  EXPECT_EQ(r.s.screen.musicLine, MusicCaption(order[1]));
   const std::int64_t on = r.timers.Now();
   EXPECT_EQ(r.sounds.calls, (std::vector<SoundCall>{{false, sound::MusicPiece(order[0]), on},
                                                     {true, sound::MusicPiece(order[1]), on}}));
@@ -171,7 +171,7 @@ TEST(Music, WithoutAnOrderNothingPlays) {
   r.music.StartNextPiece();
   EXPECT_EQ(r.s.musicPosition, 1);
   EXPECT_TRUE(r.sounds.calls.empty());
-  EXPECT_EQ(r.s.musicLine, kMusicLineIdle);
+  EXPECT_EQ(r.s.screen.musicLine, kMusicLineIdle);
   r.music.SwitchOff();
   EXPECT_TRUE(r.sounds.calls.empty());
   EXPECT_FALSE(r.timers.Enabled(TimerId::MusicSecond));

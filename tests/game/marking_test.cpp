@@ -18,8 +18,8 @@ TEST(HumanMarking, OnlyTheOwedCellIsMarkedAndOnlyOnce) {
   EXPECT_FALSE(t.timers.Enabled(TimerId::LidiaMarks));
   EXPECT_FALSE(t.timers.Enabled(TimerId::MassimoMarks));
   EXPECT_FALSE(t.timers.Enabled(TimerId::NobodyHolds));
-  EXPECT_EQ(t.s.markPrompt, "Clicca il numero estratto sulla tua cartella!");
-  EXPECT_TRUE(t.s.bigBoardPromptVisible && t.s.bigBoardPromptVisible);
+  EXPECT_EQ(t.s.screen.markPrompt, "Clicca il numero estratto sulla tua cartella!");
+  EXPECT_TRUE(t.s.screen.bigBoardPromptVisible && t.s.screen.bigBoardPromptVisible);
 
   const auto soundsBefore = t.sounds.played.size();
   for (int wrong : {2, 3, 0, 82, 81}) t.game.OnHumanCellClicked(wrong);  // empty, other number, outside
@@ -47,8 +47,8 @@ TEST(HumanMarking, ReachingTheTargetShowsTheTitleAndWaitsLonger) {
   t.Draw(1);
   t.game.OnHumanCellClicked(1);
   EXPECT_EQ(t.sounds.played.back(), sound::kCombination);
-  EXPECT_EQ(t.s.combinationTitle, "Ambo!");
-  EXPECT_FALSE(t.s.titlePictureVisible);
+  EXPECT_EQ(t.s.screen.combinationTitle, "Ambo!");
+  EXPECT_FALSE(t.s.screen.titlePictureVisible);
   EXPECT_EQ(t.s.humanBoard(1).state, CellState::InCombination);
   EXPECT_EQ(t.s.humanBoard(3).state, CellState::InCombination);
   EXPECT_TRUE(t.s.turn.someoneReachedTarget);
@@ -61,7 +61,7 @@ TEST(HumanMarking, ReachingTheTargetShowsTheTitleAndWaitsLonger) {
   EXPECT_EQ(t.s.standings(Player::Human).points, 2);
   EXPECT_EQ(t.s.target, Combination::Terno);
   EXPECT_EQ(t.s.humanBoard(1).state, CellState::Marked);
-  EXPECT_TRUE(t.s.titlePictureVisible);
+  EXPECT_TRUE(t.s.screen.titlePictureVisible);
   EXPECT_EQ(t.timers.Interval(TimerId::WaitBeforeVerify), 1250);
 }
 
@@ -92,7 +92,7 @@ TEST(HumanMarking, ALaterClickWaitsLongerWhenAComputerReachedTheTarget) {
   t.game.OnHumanCellClicked(1);
   EXPECT_EQ(t.timers.Interval(TimerId::WaitBeforeVerify), 3500);
   EXPECT_EQ(t.sounds.played.back(), sound::kClick);
-  EXPECT_EQ(t.s.combinationTitle, "Combinazione");
+  EXPECT_EQ(t.s.screen.combinationTitle, "Combinazione");
 }
 
 TEST(ComputerMarking, TheShorterDelayMarksFirstAndTheLastStartsTheWait) {
@@ -101,7 +101,7 @@ TEST(ComputerMarking, TheShorterDelayMarksFirstAndTheLastStartsTheWait) {
   t.Draw(1, 2);  // Lidia 2500 ms, Massimo 1500 ms
   EXPECT_TRUE(t.timers.Enabled(TimerId::LidiaMarks));
   EXPECT_TRUE(t.timers.Enabled(TimerId::MassimoMarks));
-  EXPECT_EQ(t.s.markPrompt, "");
+  EXPECT_EQ(t.s.screen.markPrompt, "");
   t.timers.RunNext();
   EXPECT_EQ(t.timers.Now(), 1500);
   EXPECT_EQ(t.s.massimoBoard(1).state, CellState::Marked);
@@ -114,8 +114,8 @@ TEST(ComputerMarking, TheShorterDelayMarksFirstAndTheLastStartsTheWait) {
   EXPECT_TRUE(t.timers.Enabled(TimerId::WaitBeforeVerify));
   EXPECT_EQ(t.timers.Interval(TimerId::WaitBeforeVerify), 1250);
   EXPECT_EQ(t.sounds.played.back(), sound::kClick);
-  EXPECT_EQ(t.s.lidiaRemark, "");
-  EXPECT_FALSE(t.s.nameCaptionCheering(Player::Lidia));
+  EXPECT_EQ(t.s.screen.lidiaRemark, "");
+  EXPECT_FALSE(t.s.screen.nameCaptionCheering(Player::Lidia));
 }
 
 TEST(ComputerMarking, ReachingAmboHighlightsTheNameAndCommentsUntilTheVerification) {
@@ -126,11 +126,11 @@ TEST(ComputerMarking, ReachingAmboHighlightsTheNameAndCommentsUntilTheVerificati
   t.Draw(1, 1);
   t.timers.RunNext();  // Lidia
   t.timers.RunNext();  // Massimo
-  for (Player k : {Player::Lidia, Player::Massimo}) EXPECT_TRUE(t.s.nameCaptionCheering(k));
-  EXPECT_EQ(t.s.lidiaRemark, "Ambo!");
-  EXPECT_EQ(t.s.massimoRemark, "Ambo!");
-  EXPECT_EQ(t.s.lidiaPortrait, "/opt//Brenvola/Immagini/Lidia3.jpg");
-  EXPECT_EQ(t.s.massimoPortrait, "/opt//Brenvola/Immagini/Massimo3.jpg");
+  for (Player k : {Player::Lidia, Player::Massimo}) EXPECT_TRUE(t.s.screen.nameCaptionCheering(k));
+  EXPECT_EQ(t.s.screen.lidiaRemark, "Ambo!");
+  EXPECT_EQ(t.s.screen.massimoRemark, "Ambo!");
+  EXPECT_EQ(t.s.screen.lidiaPortrait, "/opt//Brenvola/Immagini/Lidia3.jpg");
+  EXPECT_EQ(t.s.screen.massimoPortrait, "/opt//Brenvola/Immagini/Massimo3.jpg");
   const int remarks[2] = {t.sounds.played[t.sounds.played.size() - 2], t.sounds.played.back()};
   EXPECT_GE(remarks[0], 94);
   EXPECT_LE(remarks[0], 99);
@@ -139,9 +139,9 @@ TEST(ComputerMarking, ReachingAmboHighlightsTheNameAndCommentsUntilTheVerificati
   t.timers.RunNext();  // verification: both share the Ambo, names get their colours back
   EXPECT_EQ(t.s.standings(Player::Lidia).points, 1);
   EXPECT_EQ(t.s.standings(Player::Massimo).points, 1);
-  EXPECT_FALSE(t.s.nameCaptionCheering(Player::Lidia));
-  EXPECT_FALSE(t.s.nameCaptionCheering(Player::Massimo));
-  EXPECT_EQ(t.s.lidiaRemark, "");
+  EXPECT_FALSE(t.s.screen.nameCaptionCheering(Player::Lidia));
+  EXPECT_FALSE(t.s.screen.nameCaptionCheering(Player::Massimo));
+  EXPECT_EQ(t.s.screen.lidiaRemark, "");
 }
 
 TEST(ComputerMarking, GranpienoSpeaksTheSeventhRemarkAndEndsTheGame) {
@@ -156,18 +156,18 @@ TEST(ComputerMarking, GranpienoSpeaksTheSeventhRemarkAndEndsTheGame) {
   t.Draw(1, 3);
   t.timers.RunNext();
   EXPECT_EQ(t.sounds.played.back(), sound::kLidiaGranpieno);
-  EXPECT_EQ(t.s.lidiaRemark, "Granpieno!");
-  EXPECT_EQ(t.s.lidiaPortrait, "/opt//Brenvola/Immagini/Lidia5.jpg");
-  EXPECT_FALSE(t.s.nameCaptionCheering(Player::Lidia));  // no highlight for Granpieno
+  EXPECT_EQ(t.s.screen.lidiaRemark, "Granpieno!");
+  EXPECT_EQ(t.s.screen.lidiaPortrait, "/opt//Brenvola/Immagini/Lidia5.jpg");
+  EXPECT_FALSE(t.s.screen.nameCaptionCheering(Player::Lidia));  // no highlight for Granpieno
   EXPECT_EQ(t.timers.Interval(TimerId::WaitBeforeVerify), 3500);
   t.timers.RunNext();
   EXPECT_TRUE(t.s.gameOver);
   EXPECT_EQ(t.s.standings(Player::Lidia).points, 120);
   EXPECT_EQ(t.s.standings(Player::Lidia).granpienoWins, 1);
   EXPECT_EQ(t.sounds.played.back(), sound::kEndOfGame);
-  EXPECT_TRUE(t.s.gameOverCaptionVisible);
+  EXPECT_TRUE(t.s.screen.gameOverCaptionVisible);
   EXPECT_EQ(t.s.menuButton(1).text, "Nuovo");
-  EXPECT_EQ(t.s.drawCaption, "Per iniziare clicca su 'Nuovo'");
+  EXPECT_EQ(t.s.screen.drawCaption, "Per iniziare clicca su 'Nuovo'");
   EXPECT_FALSE(t.timers.AnyEnabled());
 }
 
@@ -176,11 +176,11 @@ TEST(Draw, ANumberNobodyHoldsGoesOnAfterThreeSeconds) {
   for (Board* b : {&t.s.lidiaBoard, &t.s.humanBoard, &t.s.massimoBoard}) t.Remove(*b, 1);
   t.Draw(1);
   EXPECT_EQ(t.s.turn.markingsOwed, 0);
-  EXPECT_EQ(t.s.markPrompt, "");
+  EXPECT_EQ(t.s.screen.markPrompt, "");
   EXPECT_FALSE(t.timers.Enabled(TimerId::LidiaMarks));
   EXPECT_TRUE(t.timers.Enabled(TimerId::NobodyHolds));
   EXPECT_EQ(t.sounds.played.front(), 1);  // the number is announced
-  EXPECT_EQ(t.s.numberPicture, "/opt//Brenvola/Natale/01.jpg");
+  EXPECT_EQ(t.s.screen.numberPicture, "/opt//Brenvola/Natale/01.jpg");
   t.timers.RunNext();
   EXPECT_EQ(t.timers.Now(), 3000);
   EXPECT_EQ(t.s.currentDraw, 1);

@@ -75,10 +75,10 @@ TEST(Verification, TheFirstCallOfAGameScoresNothingAndSchedulesTheFirstDraw) {
   t.s.menuButton(1).text = "Gioca!";
   t.turns.StartNewGame();
   EXPECT_EQ(t.s.currentDraw, 1);
-  EXPECT_EQ(t.s.drawCaption, "Estrazione n. 1");
+  EXPECT_EQ(t.s.screen.drawCaption, "Estrazione n. 1");
   EXPECT_EQ(t.s.target, Combination::Ambo);
   EXPECT_EQ(t.s.gameNumber, 1);
-  EXPECT_EQ(t.s.gameNumberCaption, "Gioco N. 1");
+  EXPECT_EQ(t.s.screen.gameNumberCaption, "Gioco N. 1");
   EXPECT_EQ(t.files.standingsSaves, 1);
   ASSERT_FALSE(t.sounds.played.empty());
   const int shuffle = t.sounds.played.back();

@@ -156,7 +156,7 @@ TEST_P(WholeGames, RunFromNuovoToTheEndWithEveryInvariantHolding) {
     if (HasFatalFailure()) return;
     EXPECT_EQ(ref.targets(), (std::vector<int>{2, 3, 4, 5, 15, 45}));
     EXPECT_LE(ref.draws(), 90);
-    EXPECT_TRUE(t.s.gameOverCaptionVisible);
+    EXPECT_TRUE(t.s.screen.gameOverCaptionVisible);
     EXPECT_EQ(t.s.menuButton(1).text, "Nuovo");
     for (TimerId id : {TimerId::Bag, TimerId::LidiaMarks, TimerId::MassimoMarks,
                        TimerId::NobodyHolds, TimerId::WaitBeforeVerify})

@@ -76,7 +76,7 @@ TEST(ExitQuestion, YesStopsTheGameSavesTheFiveFilesThenShowsTheDedication) {
   t.files.saves.clear();
   t.menu.OnExitAnswer(1);
   EXPECT_TRUE(t.s.gameOver);
-  EXPECT_FALSE(t.s.exitAnswersVisible);
+  EXPECT_FALSE(t.s.screen.exitAnswersVisible);
   EXPECT_TRUE(t.s.exitConfirmed);
   EXPECT_EQ(t.sounds.played.back(), sound::kMassimoGoodbye);
   EXPECT_EQ(t.files.saves,
@@ -164,9 +164,9 @@ TEST(Options, MusicSwitchesOffAndOnAgain) {
 TEST(Options, PressingFlashesTheValue) {
   MenuTable t;
   t.menu.OnOptionPressed(2);
-  EXPECT_TRUE(t.s.optionValueHighlighted(2));
+  EXPECT_TRUE(t.s.screen.optionValueHighlighted(2));
   t.menu.OnOptionReleased(2);
-  EXPECT_FALSE(t.s.optionValueHighlighted(2));
+  EXPECT_FALSE(t.s.screen.optionValueHighlighted(2));
 }
 
 }  // namespace

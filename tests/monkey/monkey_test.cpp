@@ -145,7 +145,7 @@ class Referee {
       drawn_.clear();
       remaining_ = 90;
       target_ = 0;
-      ended_ = s.gameOverCaptionVisible;
+      ended_ = s.screen.gameOverCaptionVisible;
     }
     // The bag holds exactly the numbers still white on the big board, in ascending order.
     int inBag = 0;
@@ -178,8 +178,8 @@ class Referee {
           ASSERT_GT(c.number, 0);
           ASSERT_TRUE(s.alreadyDrawn(c.number)) << c.number << " marked, never drawn";
         }
-    if (s.gameOverCaptionVisible && !ended_) ++gamesPlayed;
-    ended_ = s.gameOverCaptionVisible;
+    if (s.screen.gameOverCaptionVisible && !ended_) ++gamesPlayed;
+    ended_ = s.screen.gameOverCaptionVisible;
   }
 
   int gamesPlayed = 0;

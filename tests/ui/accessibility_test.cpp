@@ -200,9 +200,9 @@ std::string TreeParent() { return std::filesystem::path(BRENVOLA_TREE_DIR).paren
 TEST(Accessibility, PicturesSayWhatTheyShowAndAnEmptyBoxSaysNothing) {
   WindowTable t;
   t.s.gameFolder = TreeParent();
-  t.s.numberPicture = Path(t.s, "/Brenvola/Natale/23.jpg");
-  t.s.lidiaPortrait = Path(t.s, "/Brenvola/Immagini/Lidia4.jpg");
-  t.s.massimoPortrait = Path(t.s, "/Brenvola/Immagini/Massimo5.jpg");
+  t.s.screen.numberPicture = Path(t.s, "/Brenvola/Natale/23.jpg");
+  t.s.screen.lidiaPortrait = Path(t.s, "/Brenvola/Immagini/Lidia4.jpg");
+  t.s.screen.massimoPortrait = Path(t.s, "/Brenvola/Immagini/Massimo5.jpg");
   t.window->render(t.s);
   const std::pair<const char*, const char*> pictures[] = {
       {"numberPicture", "23, Lo scemo (\xC2\xAB'O scemo\xC2\xBB)"},
@@ -221,10 +221,10 @@ TEST(Accessibility, PicturesSayWhatTheyShowAndAnEmptyBoxSaysNothing) {
     EXPECT_EQ(Role(box), QAccessible::Graphic) << element;
   }
   // The next card renames the box; a card that cannot be read leaves it empty and silent.
-  t.s.numberPicture = Path(t.s, "/Brenvola/Natale/90.jpg");
+  t.s.screen.numberPicture = Path(t.s, "/Brenvola/Natale/90.jpg");
   t.window->render(t.s);
   EXPECT_EQ(Name(t.window->element("numberPicture")), QString::fromUtf8("90, La paura (\xC2\xAB'A paura\xC2\xBB)"));
-  t.s.numberPicture = "/nowhere/Brenvola/Natale/24.jpg";
+  t.s.screen.numberPicture = "/nowhere/Brenvola/Natale/24.jpg";
   t.window->render(t.s);
   EXPECT_EQ(Name(t.window->element("numberPicture")), "");
 }

@@ -168,7 +168,7 @@ TEST(Announcer, ADrawAMarkACombinationAndTheEndAreSpokenWithoutAKey) {
       {"a number the player lacks", draw(p.missing, 0),
        QStringLiteral("Estratto %1: non ce l'hai.").arg(p.missing)},
       {"Lidia marks: nothing is said until the verification",
-       [&] { s.lidiaRemark = "Ambo!"; }, none},
+       [&] { s.screen.lidiaRemark = "Ambo!"; }, none},
       {"a second number the player holds, in the same row", draw(nb, p.b),
        QStringLiteral("Estratto %1: ce l'hai, %2.").arg(nb).arg(Where(p.b))},
       {"the mark that completes the target", [&] {
@@ -188,10 +188,10 @@ TEST(Announcer, ADrawAMarkACombinationAndTheEndAreSpokenWithoutAKey) {
          s.turn.ClearHolders();
          verify({Player::Lidia}, 45)();
          s.gameOver = true;
-         s.gameOverCaptionVisible = true;
+         s.screen.gameOverCaptionVisible = true;
        }, QStringLiteral("Gioco terminato. Granpieno per Lidia. Sei al secondo posto con 77 punti.")},
       {"a new game", [&] {
-         s.gameOverCaptionVisible = false;
+         s.screen.gameOverCaptionVisible = false;
          s.gameNumber = 5;
          s.currentDraw = 1;
          s.numbersLeft = 90;
@@ -199,10 +199,10 @@ TEST(Announcer, ADrawAMarkACombinationAndTheEndAreSpokenWithoutAKey) {
        }, QStringLiteral("Inizia il gioco numero 5.")},
       {"the end when the bag runs out", [&] {
          s.currentDraw += 1;
-         s.gameOverCaptionVisible = true;
+         s.screen.gameOverCaptionVisible = true;
        }, QStringLiteral("Gioco terminato. Nessun Granpieno. Sei al secondo posto con 77 punti.")},
       {"the exit question", [&] { s.menuPanels.exitQuestion = true; }, QStringLiteral("Vuoi davvero uscire?")},
-      {"the farewell", [&] { s.exitConfirmed = true; s.exitAnswersVisible = false; },
+      {"the farewell", [&] { s.exitConfirmed = true; s.screen.exitAnswersVisible = false; },
        QStringLiteral("Ciao Ciao!")},
   };
   t.window->render(s);
@@ -279,7 +279,7 @@ TEST(Announcer, AWholeGameIsHeardDrawByDrawToItsEnd) {
   t.Key(Qt::Key_N, Qt::AltModifier);
   std::vector<int> drawn;
   int marks = 0, ends = 0;
-  for (int guard = 0; guard < 5000 && !t.s.gameOverCaptionVisible; ++guard) {
+  for (int guard = 0; guard < 5000 && !t.s.screen.gameOverCaptionVisible; ++guard) {
     const std::size_t before = t.listener.heard.size();
     const int left = t.s.numbersLeft;
     const int holder = t.s.turn.heldAt(Player::Human);
@@ -314,7 +314,7 @@ TEST(Announcer, AWholeGameIsHeardDrawByDrawToItsEnd) {
     for (std::size_t k = before; k < t.listener.heard.size(); ++k)
       ends += t.listener.heard[k].startsWith(QStringLiteral("Gioco terminato")) ? 1 : 0;
   }
-  ASSERT_TRUE(t.s.gameOverCaptionVisible);
+  ASSERT_TRUE(t.s.screen.gameOverCaptionVisible);
   EXPECT_EQ(static_cast<int>(drawn.size()), 90 - t.s.numbersLeft);
   EXPECT_EQ(std::set<int>(drawn.begin(), drawn.end()).size(), drawn.size());
   int marked = 0;
@@ -376,7 +376,7 @@ TEST(Announcer, EGoesToTheDrawnNumbersCellAndSTellsHowTheGameStands) {
   t.Key(Qt::Key_S);
   EXPECT_EQ(t.listener.Last(),
             QStringLiteral("%1. Ultimo numero %2, da segnare. Obiettivo: %3. Sei al terzo posto con 6 punti.")
-                .arg(QString::fromStdString(t.s.drawCaption))
+                .arg(QString::fromStdString(t.s.screen.drawCaption))
                 .arg(t.s.turn.drawn)
                 .arg(QString::fromUtf8(CombinationName(t.s.target))));
   t.Key(Qt::Key_Space);

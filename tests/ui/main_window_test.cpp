@@ -150,7 +150,7 @@ TEST(MainWindow, ThePanelsShowWhatTheRecordSays) {
   // The options panel covers the prize table exactly; its value cells show the options.
   t.s.menuPanels.options = true;
   t.s.options.backgroundColour = 5;
-  t.s.optionValueHighlighted(3) = true;
+  t.s.screen.optionValueHighlighted(3) = true;
   t.window->render(t.s);
   EXPECT_EQ(t.Geometry("optionsPanel"), t.Geometry("prizeTableBackground"));
   EXPECT_EQ(t.window->cell("optionValue(3)")->text(), "5");

@@ -64,11 +64,11 @@ TEST(MusicTick, ACountDownTickRepaintsNothingAndANewPieceOnlyItsLine) {
 
   // The last second of the piece: the next one starts and its caption replaces the line.
   t.s.musicSecondsLeft = 1;
-  const std::string before = t.s.musicLine;
+  const std::string before = t.s.screen.musicLine;
   music.OnMusicSecond();
   t.window->render(t.s);
   Settle();
-  ASSERT_NE(t.s.musicLine, before);
+  ASSERT_NE(t.s.screen.musicLine, before);
   EXPECT_FALSE(counter.painted.empty()) << "the new caption was never painted";
 }
 

@@ -71,7 +71,7 @@ struct Loading {
     h.PlacePanels = [this] { log.push_back("PlacePanels"); };
     h.ScaleMainWindow = [this] { log.push_back("ScaleMainWindow"); };
     h.BindSounds = [this](const std::string& dir) {
-      log.push_back("BindSounds " + dir + (s.rulesText.empty() ? "" : " after rules"));
+      log.push_back("BindSounds " + dir + (s.screen.rulesText.empty() ? "" : " after rules"));
     };
     h.DrawMusicOrder = [this] {
       log.push_back(std::string("DrawMusicOrder") +
@@ -141,7 +141,7 @@ TEST(MainWindowLoading, LeavesTheRecordReadyForTheFirstGame) {
   EXPECT_EQ(s.standings(Player::Lidia).points, 0);
   EXPECT_EQ(s.gameNumber, 12);
   EXPECT_EQ(s.windowColourNumber, StoredColourNumber(0xE0E0E0));
-  EXPECT_EQ(s.rulesText, RulesText());
+  EXPECT_EQ(s.screen.rulesText, RulesText());
   // Boards made: 45 numbers a board, no placeholder left.
   for (const Board* b : {&s.lidiaBoard, &s.humanBoard, &s.massimoBoard}) {
     int numbers = 0;
@@ -157,7 +157,7 @@ TEST(MainWindowLoading, LeavesTheRecordReadyForTheFirstGame) {
   // The automatic start is armed for 8 seconds and nothing else runs yet.
   EXPECT_TRUE(l.timers.Enabled(TimerId::AutomaticStart));
   EXPECT_EQ(l.timers.NextDue(), 8000);
-  EXPECT_EQ(s.lidiaPortrait, "/games//Brenvola/Immagini/Lidia1.jpg");
+  EXPECT_EQ(s.screen.lidiaPortrait, "/games//Brenvola/Immagini/Lidia1.jpg");
   EXPECT_TRUE(l.sounds.played.empty());
 }
 

@@ -81,10 +81,10 @@ QString Narration::Drawn(const GameState& s) {
 
 QString Narration::Status(const GameState& s) {
   QStringList parts;
-  if (s.gameOverCaptionVisible) {
+  if (s.screen.gameOverCaptionVisible) {
     parts << QStringLiteral("Gioco terminato");
-  } else if (s.drawCaptionVisible) {
-    parts << Q(s.drawCaption);
+  } else if (s.screen.drawCaptionVisible) {
+    parts << Q(s.screen.drawCaption);
   }
   if (s.turn.drawn >= 1 && s.numbersLeft < 90) {
     QString last = QStringLiteral("Ultimo numero %1").arg(s.turn.drawn);
@@ -93,7 +93,7 @@ QString Narration::Status(const GameState& s) {
                                                    : QStringLiteral(", segnato");
     parts << last;
   }
-  if (!s.gameOverCaptionVisible && s.currentDraw > 0)
+  if (!s.screen.gameOverCaptionVisible && s.currentDraw > 0)
     parts << QStringLiteral("Obiettivo: ") + NameOf(s.target);
   parts << Place(s);
   return Join(parts);
@@ -105,7 +105,7 @@ Narration::Seen Narration::Take(const GameState& s) {
   w.currentDraw = s.currentDraw;
   w.target = s.target;
   w.gameNumber = s.gameNumber;
-  w.gameOverShown = s.gameOverCaptionVisible;
+  w.gameOverShown = s.screen.gameOverCaptionVisible;
   w.exitQuestionOpen = s.menuPanels.exitQuestion;
   w.exitConfirmed = s.exitConfirmed;
   w.dedicationShown = s.dedicationShown;
@@ -131,7 +131,7 @@ QString Narration::Next(const GameState& s) {
   const bool verified = s.currentDraw == was.currentDraw + 1;
   const QString who = verified ? Who(s) : QString();
   const QString reached = who.isEmpty() ? QString() : NameOf(was.target) + QStringLiteral(" per ") + who;
-  if (s.gameOverCaptionVisible && !was.gameOverShown) {
+  if (s.screen.gameOverCaptionVisible && !was.gameOverShown) {
     parts << QStringLiteral("Gioco terminato") << reached;
     if (reached.isEmpty() || was.target != Combination::Granpieno) parts << QStringLiteral("Nessun Granpieno");
     parts << Place(s);
