@@ -99,7 +99,7 @@ void Splash::FinishHandOver() {
   main_.standings(Player::Human).name = main_.playerName;
   // The ranked row of the human, whatever name the saved standings gave it, takes the new one.
   for (int i = 1; i <= 3; ++i)
-    if (main_.rankedStandings(i).name != "Lidia" && main_.rankedStandings(i).name != "Massimo")
+    if (PlayerNamed(main_.rankedStandings(i).name) == Player::Human)
       main_.rankedStandings(i).name = main_.standings(Player::Human).name;
   s_.loaded = false;
   if (hooks_.UnloadSplash) hooks_.UnloadSplash();

@@ -165,8 +165,9 @@ struct GameState {
   PerPlayer<StandingsRow> standings;
   Indexed<StandingsRow, 1, 3> rankedStandings;
 
+  // --- What the window shows besides the game --------------------------------------------------
   Screen screen;
-  bool newGameAllowed = true;
+  bool newGameAllowed = true;         // "Nuovo" starts a game (none is running)
 
   // --- Panels -------------------------------------------------------------------------------------
   DrawPanel drawPanel = DrawPanel::None;
