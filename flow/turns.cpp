@@ -12,23 +12,11 @@ void Turns::StartNewGame() {
   s_.target = Combination::Ambo;
   s_.prizeRowHighlighted(6) = false;
   s_.prizeRowHighlighted(1) = true;
-  for (int i = 1; i <= 81; ++i) {
-    s_.lidiaBoard(i).state = CellState::Unmarked;
-    s_.humanBoard(i).state = CellState::Unmarked;
-    s_.massimoBoard(i).state = CellState::Unmarked;
-  }
+  game_.ClearDraws();
   s_.gameNumber = SaturatingAdd(s_.gameNumber, 1);
   s_.screen.gameNumberCaption = "Gioco N. " + Text(s_.gameNumber);
-  s_.numbersLeft = 90;
-  s_.currentDraw = 0;
-  for (int i = 1; i <= 90; ++i) {
-    s_.alreadyDrawn(i) = false;
-    s_.bag(i) = i;
-  }
   s_.screen.gameOverCaptionVisible = false;
   s_.screen.opponentsCaptionVisible = false;
-  s_.turn.ClearHolders();
-  s_.turn.markingsOwed = 0;
   s_.gameOver = false;
   s_.screen.nameCaptionCheering.Fill(false);
   s_.screen.lidiaPortrait = Path(s_, "/Brenvola/Immagini/Lidia1.jpg");

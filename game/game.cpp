@@ -38,12 +38,20 @@ Board& Game::BoardOf(Player p) {
 // ---------------------------------------------------------------------------------------------
 // Boards
 
-void Game::MakeBoards() {
-  for (int i = 1; i <= 81; ++i) {
-    s_.lidiaBoard(i).state = CellState::Unmarked;
-    s_.humanBoard(i).state = CellState::Unmarked;
-    s_.massimoBoard(i).state = CellState::Unmarked;
+void Game::ClearDraws() {
+  for (Board* b : {&s_.lidiaBoard, &s_.humanBoard, &s_.massimoBoard})
+    for (BoardCell& cell : *b) cell.state = CellState::Unmarked;
+  for (int k = 1; k <= 90; ++k) {
+    s_.alreadyDrawn(k) = false;
+    s_.bag(k) = k;
   }
+  s_.numbersLeft = 90;
+  s_.currentDraw = 0;
+  s_.turn.ClearHolders();
+  s_.turn.markingsOwed = 0;
+}
+
+void Game::MakeBoards() {
   // The big board doubles as the used set while a board is filled, so it is emptied
   // before each board.
   s_.alreadyDrawn.Fill(false);
@@ -52,12 +60,7 @@ void Game::MakeBoards() {
   GenerateBoard(s_.massimoBoard);
   s_.alreadyDrawn.Fill(false);
   GenerateBoard(s_.humanBoard);
-  for (int k = 1; k <= 90; ++k) {
-    s_.alreadyDrawn(k) = false;
-    s_.bag(k) = k;
-  }
-  s_.numbersLeft = 90;
-  s_.currentDraw = 0;
+  ClearDraws();
   s_.turn = Turn{};
 }
 

@@ -26,6 +26,9 @@ class Game {
   // Boards: once per run, Lidia's, Massimo's, then the human's; resets bag and big board.
   void MakeBoards();
   void GenerateBoard(Board& board);
+  // The draws start again (a new game, new boards): no cell marked, every number back in the
+  // bag and off the big board, nobody holding a number, no marking owed.
+  void ClearDraws();
 
   // The draw.
   // The bag's tick: the drawn number's panel (or the big board) opens and a number is drawn.
