@@ -17,7 +17,6 @@
 #include "ui/announcer.h"
 #include "ui/card_sheets_pdf.h"
 #include "ui/jpeg_reader.h"
-#include "ui/picture_names.h"
 
 namespace brenvola {
 
@@ -283,8 +282,11 @@ CallerWindow::CallerWindow(CallerRecord& record, RandomGenerator& rng, Clock& cl
 CallerWindow::~CallerWindow() = default;
 
 QString CallerWindow::DescribeNumber(int n) const {
-  const QString said = DescribePicture(services_.lblDir + "/Brenvola/Natale/" + TwoDigits(n) + ".jpg");
-  return said.isEmpty() ? QString::number(n) : said;
+  // "45, Il vino buono («'O vino bbuono»)", as the game says its number pictures.
+  const auto meaning = Meanings().constFind(n);
+  if (meaning == Meanings().constEnd()) return QString::number(n);
+  if (meaning->neapolitan.isEmpty()) return QStringLiteral("%1, %2").arg(n).arg(meaning->italian);
+  return QStringLiteral("%1, %2 (\u00AB%3\u00BB)").arg(n).arg(meaning->italian, meaning->neapolitan);
 }
 
 void CallerWindow::DrawNext() {
@@ -529,7 +531,8 @@ void CallerWindow::PlaceWidgets() {
   board_->setGeometry(at.board);
   for (int n = 1; n <= 90; ++n) {
     cells_[n]->setGeometry(at.cells[n].translated(-at.board.topLeft()));
-    cells_[n]->setFont(Face(at.cells[n].height() * 55 / 100, true));
+    // Two digits side by side must fit the width as well, when the claim check narrows the board.
+    cells_[n]->setFont(Face(std::min(at.cells[n].height() * 55 / 100, at.cells[n].width() * 62 / 100), true));
   }
   const int count = static_cast<int>(commands_.size());
   const int gap = std::max(4, at.buttons.width() / 200);
@@ -578,8 +581,11 @@ void CallerWindow::render() {
 
   const auto meaning = Meanings().constFind(last);
   if (last != 0 && meaning != Meanings().constEnd())
-    meaning_->setText(QStringLiteral("%1<br><i>\u00AB%2\u00BB</i>")
-                          .arg(meaning->italian.toHtmlEscaped(), meaning->neapolitan.toHtmlEscaped()));
+    // The Neapolitan words under the Italian, where the table has words of their own.
+    meaning_->setText(meaning->neapolitan.isEmpty() || meaning->neapolitan == meaning->italian
+                          ? meaning->italian.toHtmlEscaped()
+                          : QStringLiteral("%1<br><i>\u00AB%2\u00BB</i>")
+                                .arg(meaning->italian.toHtmlEscaped(), meaning->neapolitan.toHtmlEscaped()));
   else
     meaning_->setText(last == 0 ? QStringLiteral("Premi Spazio per estrarre il primo numero") : QString());
   Paint(meaning_, kCallerBackground, kInk);

@@ -114,6 +114,32 @@ TEST(CallerWindow, SpaceEnterAndAClickDrawAndEachDrawIsLitSaidSavedAndAnnounced)
   EXPECT_EQ(c.LabelText("Ultimi"), QStringLiteral("Ultimi: ") + five.join("  "));
 }
 
+TEST(CallerWindow, TheDrawIsSaidWithItsMeaningAndShownWithItsPicture) {
+  struct Case {
+    int last;  // the only number left in the bag
+    QString heard, shown;
+  };
+  const Case cases[] = {
+      {45, QStringLiteral("Estratto 45, Il vino buono (\u00AB'O vino bbuono\u00BB). Estratti 90, rimasti 0"),
+       QStringLiteral("Il vino buono<br><i>\u00AB'O vino bbuono\u00BB</i>")},
+      // A number whose meaning has no Neapolitan words of its own.
+      {71, QStringLiteral("Estratto 71, Il buono a nulla. Estratti 90, rimasti 0"), QStringLiteral("Il buono a nulla")},
+  };
+  for (const Case& k : cases) {
+    CallerRecord start;
+    for (int n = 1; n <= 90; ++n)
+      if (n != k.last) start.drawn.push_back(n);
+    Caller c(start);
+    c.Key(Qt::Key_Space);
+    ASSERT_EQ(c.record.drawn.back(), k.last);
+    EXPECT_EQ(c.window->announcer().text(), k.heard);
+    EXPECT_FALSE(c.LabelText(k.shown).isEmpty()) << k.last;
+    bool picture = false;
+    for (QLabel* l : c.window->findChildren<QLabel*>()) picture |= !l->pixmap().isNull() && l->pixmap().width() > 200;
+    EXPECT_TRUE(picture) << "the picture of " << k.last;
+  }
+}
+
 TEST(CallerWindow, TheWholeBagThenNothingMore) {
   Caller c;
   for (int i = 0; i < 95; ++i) c.window->DrawNext();
