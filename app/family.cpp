@@ -95,7 +95,9 @@ int RunCaller(int& argc, char* argv[]) {
   // One caller at a time: a second would write over the first one's draw. (A lock left by a
   // caller that crashed is taken over.)
   QLockFile lock(dati + QStringLiteral("/Tabellone.lock"));
-  if (!lock.tryLock(0)) {
+  // (Where no lock can be made at all, the draw cannot be saved either, and the window says so
+  // at the first draw; the evening can still be played.)
+  if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
     QMessageBox::warning(nullptr, QStringLiteral("Brenvola - Tabellone"),
                          QStringLiteral("Il tabellone \u00E8 gi\u00E0 aperto."));
     return 1;
