@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTemporaryDir>
 #include <set>
@@ -285,6 +286,25 @@ TEST(CallerWindow, ASavedEveningIsOfferedAgain) {
     c.window->OfferToContinue();
     EXPECT_TRUE(c.questions.isEmpty());
   }
+}
+
+TEST(CallerWindow, F11FillsTheScreenAndGivesTheWindowBack) {
+  Caller c;
+  c.window->setGeometry(40, 30, 700, 500);
+  QApplication::processEvents();
+  const QRect before = c.window->geometry();
+  c.Key(Qt::Key_F11);
+  QApplication::processEvents();
+  EXPECT_TRUE(c.window->isFullScreen());
+  EXPECT_EQ(c.window->geometry(), c.window->screen()->geometry());
+  c.Key(Qt::Key_F11);
+  QApplication::processEvents();
+  EXPECT_FALSE(c.window->isFullScreen());
+  EXPECT_EQ(c.window->geometry(), before);
+  // Esc leaves the full screen too.
+  c.Key(Qt::Key_F11);
+  c.Key(Qt::Key_Escape);
+  EXPECT_FALSE(c.window->isFullScreen());
 }
 
 TEST(CallerWindow, AFailedSaveIsSaid) {
