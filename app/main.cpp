@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/family.h"
 #include "audio/music.h"
 #include "audio/sound_bank.h"
 #include "flow/qt_timers.h"
@@ -26,6 +27,8 @@
 using namespace brenvola;
 
 int main(int argc, char* argv[]) {
+  // --tabellone, --stampa-cartelle and --help go their own way; without them, the game.
+  if (const auto code = RunFamilyWays(argc, argv)) return *code;
   // Fontconfig reads some fifty configuration files and its caches the first time a font is
   // needed, and the splash needs fonts at once: that reading is done on another thread while
   // the connection to the window system is set up. Qt then finds the configuration loaded.
