@@ -15,6 +15,7 @@
 #include <thread>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QSocketNotifier>
 
 namespace brenvola {
@@ -45,9 +46,9 @@ bool Answered(int fd, int ms) {
 
 std::string DoorbellName(const std::string& dati) {
   // The folder as the system resolves it, so that a link to it or a doubled slash rings
-  // the same bell.
+  // the same bell (cleaned up by hand when it is not there at all).
   char* real = ::realpath(dati.c_str(), nullptr);
-  const std::string folder = real ? real : dati;
+  const std::string folder = real ? std::string(real) : QDir::cleanPath(QString::fromStdString(dati)).toStdString();
   std::free(real);
   const QByteArray hash =
       QCryptographicHash::hash(QByteArray::fromStdString(folder), QCryptographicHash::Sha1).toHex();
