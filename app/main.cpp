@@ -184,13 +184,19 @@ int main(int argc, char* argv[]) {
   };
   Splash splash(splashState, s, timers, rng, files, splashHooks);
 
-  // Every tick goes to the handler of its timer, then the window mirrors the record.
+  // Every tick goes to the handler of its timer, then the window mirrors the record. The
+  // music's ticks (every second, even while the game waits for a click) change nothing that
+  // is saved, so they alone do not look for changes.
   timers.SetTickHandler([&](TimerId id) {
-    if (!turns.OnTick(id)) {
+    if (turns.OnTick(id)) {
+      keep();
+    } else {
       if (id == TimerId::TmrMusiche) music.TmrMusiche_Timer();
-      if (id == TimerId::TmrScaricaSplash) splash.TmrScaricaSplash_Timer();
+      if (id == TimerId::TmrScaricaSplash) {
+        splash.TmrScaricaSplash_Timer();
+        keep();  // the name handed over
+      }
     }
-    keep();
     if (window) window->render(s);
   });
 
