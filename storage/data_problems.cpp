@@ -27,8 +27,8 @@ std::string Shown(std::string folder) {
 
 std::string ErrorReason(int error) {
   switch (error) {
-    case EACCES:
-    case EPERM: return "permesso negato";
+    case EACCES: return "permesso negato";
+    case EPERM: return "operazione non permessa";
     case ENOSPC:
     case EDQUOT: return "disco pieno";
     case EROFS: return "disco in sola lettura";
@@ -57,6 +57,8 @@ std::string Describe(const DataProblem& p) {
     case DataProblem::Kind::Folder:
       return "Non posso preparare la cartella dei dati " + where + ": " + why +
              ". Si gioca senza salvare.";
+    case DataProblem::Kind::Links:
+      return "Non posso collegare le immagini e i suoni in " + where + ": " + why + ".";
     case DataProblem::Kind::NoHome:
       return "Non trovo la cartella dell'utente dove salvare i dati. Si gioca senza salvare.";
   }

@@ -15,6 +15,7 @@ struct DataProblem {
     Save,    // a data file could not be written
     Read,    // a data file is there but may not be read: it is kept as it is
     Folder,  // the data folder itself could not be made or set up
+    Links,   // the links to the installation's pictures and sounds could not be made
     NoHome,  // there is no folder of the user's to keep the data in at all
   };
   Kind kind = Kind::Save;

@@ -98,7 +98,7 @@ bool LinkMissingFolders(const std::string& installation, const std::string& user
     const std::string from = QDir::cleanPath(target.absoluteFilePath()).toStdString();
     if (::symlink(from.c_str(), link.toStdString().c_str()) != 0) {
       all = false;
-      if (problems) problems->Report({DataProblem::Kind::Folder, {}, BrenvolaFolder(userFolder).toStdString(), errno});
+      if (problems) problems->Report({DataProblem::Kind::Links, {}, BrenvolaFolder(userFolder).toStdString(), errno});
     }
   }
   return all;

@@ -387,5 +387,39 @@ TEST(InstallFolder, NoFolderForTheDataIsTold) {
   testing::MakeWritable(installed + "Brenvola/Dati");
 }
 
+
+// The marker waits for the links too: where the picture and sound folders cannot be linked,
+// the data files are set up and kept, the player is told, and the folder does not count as
+// set up until the links are there.
+TEST(InstallFolder, NoMarkerWhileThePicturesCannotBeLinked) {
+  TempRoot root;
+  const std::string installed = Installation(root, "sistema");
+  testing::MakeReadOnly(installed + "Brenvola/Dati");
+  const std::string user = root.Prefix("xdg");
+  testing::MakeFolder(user, "Brenvola/Dati");
+  testing::OpenToEveryone(user + "Brenvola/Dati");
+  testing::MakeReadOnly(user + "Brenvola");  // no link can be made beside Dati
+  const std::vector<std::string> candidates = {installed, user};
+  auto start = [&] {
+    return testing::RunAsOrdinaryUser([&] {
+      std::string told;
+      DataProblems problems([&](const std::string& sentence) { told += sentence; });
+      return OpenDataFolder(candidates, user, &problems).lblDir + " " + told;
+    });
+  };
+  EXPECT_EQ(start(), user + " Non posso collegare le immagini e i suoni in " + user +
+                         "Brenvola: permesso negato.");
+  const DataFolder mine{root, "xdg"};
+  for (std::string_view name : {"Opzioni.txt", "Montepremi.txt", "Classifica.txt", "Gioco.txt"})
+    EXPECT_TRUE(Exists(mine.File(name))) << name;
+  EXPECT_FALSE(Exists(mine.File("Nome.txt")));
+  // With the folder open again, the next start makes the links and then the marker.
+  testing::OpenToEveryone(user + "Brenvola");
+  EXPECT_EQ(start(), user + " ");
+  EXPECT_TRUE(HoldsInstallMarker(user));
+  EXPECT_EQ(testing::ReadBytes(user + "Brenvola/Natale/07.jpg"), "picture");
+  testing::MakeWritable(installed + "Brenvola/Dati");
+}
+
 }  // namespace
 }  // namespace brenvola

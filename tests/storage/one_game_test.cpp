@@ -199,6 +199,8 @@ TEST(OneGame, ProblemsAreSaidInItalianWithTheFolderAndTheReason) {
       {{DataProblem::Kind::Folder, "", "/tmp/file/Brenvola/Dati", ENOTDIR},
        "Non posso preparare la cartella dei dati /tmp/file/Brenvola/Dati: nel percorso c'\xC3\xA8 un file dove "
        "serve una cartella. Si gioca senza salvare."},
+      {{DataProblem::Kind::Links, "", "/media/chiavetta/Brenvola", EPERM},
+       "Non posso collegare le immagini e i suoni in /media/chiavetta/Brenvola: operazione non permessa."},
       {{DataProblem::Kind::NoHome, "", "", 0},
        "Non trovo la cartella dell'utente dove salvare i dati. Si gioca senza salvare."},
   };
