@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "game/state.h"
 #include "storage/data_files.h"
 #include "storage/data_format.h"
 #include "storage/whole_file.h"
@@ -274,8 +273,5 @@ std::string ChooseInstallFolder(const std::vector<std::string>& candidates, cons
   return OpenDataFolder(candidates, userFolder).lblDir;
 }
 
-std::string FindInstallFolder() { return ChooseInstallFolder(InstallFolderCandidates(), UserDataFolder()); }
-
-void FindInstallFolder(GameState& s) { s.lblDir = FindInstallFolder(); }
 
 }  // namespace brenvola

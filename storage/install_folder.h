@@ -10,7 +10,6 @@
 
 namespace brenvola {
 
-struct GameState;
 
 // The folders the game looks in, in order: the install prefix's data folder, the data
 // folders beside the executable's own prefix (<prefix>/share/ and, as Debian lays out games,
@@ -62,10 +61,5 @@ std::string ChooseInstallFolder(const std::vector<std::string>& candidates,
 // Removes from the data folder dati what saves cut short left there. Only while holding its
 // lock. Returns how many were removed.
 int RemoveUnfinishedSaves(const std::string& dati);
-
-// What the windows call at start: the real candidates and user folder.
-std::string FindInstallFolder();
-// The same into the record: s.lblDir.
-void FindInstallFolder(GameState& s);
 
 }  // namespace brenvola
