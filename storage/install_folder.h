@@ -10,7 +10,6 @@
 
 namespace brenvola {
 
-
 // The folders the game looks in, in order: the install prefix's data folder, the data
 // folders beside the executable's own prefix (<prefix>/share/ and, as Debian lays out games,
 // <prefix>/share/games/), the folder that holds the executable, and the user's data folder
