@@ -40,8 +40,11 @@ int AlreadyOpen(int argc, char* argv[], const std::string& dati) {
   std::fprintf(stderr, "brenvola: Brenvola \xC3\xA8 gi\xC3\xA0 aperto (dati in %s)%s\n", dati.c_str(),
                answered ? ": ecco la sua finestra." : ".");
   if (answered) return 0;
-  const bool screen = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-                      !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+  // A box only where someone can see it and close it: not without a display, nor on the
+  // platforms that draw nowhere.
+  const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+  const bool screen = (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) &&
+                      !platform.startsWith(QLatin1String("offscreen")) && !platform.startsWith(QLatin1String("minimal"));
   if (!screen) return 0;
   QApplication app(argc, argv);
   QMessageBox box(QMessageBox::Information, QStringLiteral("Brenvola"),
