@@ -170,8 +170,10 @@ int main(int argc, char* argv[]) {
     if (!window) {
       window = std::make_unique<MainWindow>(s, handlers);
       frmBrenvola_Form_Load(game, rng, screen, mainHooks);
+      // From now on the files follow the record. What this start changed (the prize table
+      // grown, the scores simplified) is saved with the name at the hand-over a quarter of a
+      // second from now, so that the disk's flushes do not delay the window's first paint.
       loaded = true;
-      keep();  // the prize table grown and the scores simplified at this start
     }
     window->render(s);
     window->show();
