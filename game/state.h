@@ -140,6 +140,9 @@ struct GameState {
   std::string lblCommentoMassimo;
   Indexed<CaptionColours, 0, 1> lblScritteVarie;  // name captions of Lidia (0) and Massimo (1)
   bool cmdIniziaEnabled = true;
+  // What keeps the data files from being saved or read, as the player is told it once
+  // ("" while all is well).
+  std::string dataProblem;
 
   // --- Panels -------------------------------------------------------------------------------------
   bool FraEstrattoVisible = false;

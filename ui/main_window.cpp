@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPainter>
 #include <QShortcut>
 #include <algorithm>
@@ -142,6 +143,8 @@ void MainWindow::Build() {
   lblCommento3_ = Typed<TextCell>("lblCommento3");
   lblCiaoCiao_ = Typed<TextCell>("lblCiaoCiao");
   musicLine_ = Typed<TextCell>("lblScritteVarie(6)");
+  savedLine_ = Typed<TextCell>("lblScritteVarie(5)");
+  savedLineText_ = savedLine_->text();
   imgTitolo_ = Typed<PictureBox>("imgTitolo");
   ImgLidia_ = Typed<PictureBox>("ImgLidia");
   ImgMassimo_ = Typed<PictureBox>("ImgMassimo");
@@ -547,6 +550,8 @@ void MainWindow::render(const GameState& s) {
     TxtCaratteristiche_->setPlainText(Q(rules_));
   }
 
+  TellDataProblem(s.dataProblem);
+
   // Panels.
   Show(FraEstratto_, s.FraEstrattoVisible);
   Show(FraCartellone_, s.FraCartelloneVisible);
@@ -563,6 +568,21 @@ void MainWindow::render(const GameState& s) {
     narration_->Reset(s);
     narrating_ = true;
   }
+}
+
+void MainWindow::TellDataProblem(const std::string& problem) {
+  constexpr Rgb kWarningRed = 0xC00000;
+  savedLine_->SetText(problem.empty() ? savedLineText_ : QStringLiteral("Attenzione: punteggi non salvati!"));
+  savedLine_->SetFore(problem.empty() ? kBlack : kWarningRed);
+  savedLine_->SetSpoken(problem.empty() ? savedLine_->text() : Q(problem));
+  if (problem.empty() || problem == problemTold_ || !isVisible()) return;
+  problemTold_ = problem;
+  // A box of its own that leaves the game going on behind it.
+  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Brenvola: dati non salvati"), Q(problem),
+                              QMessageBox::Ok, this);
+  box->setWindowModality(Qt::NonModal);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->show();
 }
 
 void MainWindow::Announce(const QString& text) {

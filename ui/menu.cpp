@@ -1,6 +1,7 @@
 // Menu buttons, the exit question with its farewell, and the options panel.
 #include "ui/menu.h"
 
+#include "flow/session_end.h"
 #include "game/game.h"
 
 namespace brenvola {
@@ -49,11 +50,7 @@ void Menu::lblESci_Click(int index) {
     s_.lblESciVisible = false;
     s_.lblCiaoCiaoVisible = true;
     sounds_.PlaySound(sound::kMassimoGoodbye);
-    files_.SavePrizeTable(s_);
-    files_.SaveGameNumber(s_);
-    files_.SaveStandings(s_);
-    files_.SaveOptions(s_);
-    files_.SaveName(s_);
+    SaveEverything(files_, s_);
     timers_.SetEnabled(TimerId::TmrAspettaAduscire, true);
     return;
   }
