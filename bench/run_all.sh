@@ -17,7 +17,8 @@ for tool in xvfb-run xdotool faketime jq awk; do
   command -v "$tool" >/dev/null 2>&1 || { echo "run_all.sh: $tool is needed" >&2; exit 2; }
 done
 for file in brenvola Brenvola/Dati/Nome.txt bench/game/bench_games bench/ui/ui_bench \
-            bench/desktop/desktop_bench bench/desktop/blank_window bench/audio/audio_latency; do
+            bench/desktop/desktop_bench bench/desktop/blank_window bench/audio/audio_latency \
+            bench/family/family_bench; do
   [ -e "$build/$file" ] || { echo "run_all.sh: $build/$file is missing; build first" >&2; exit 2; }
 done
 
@@ -28,6 +29,8 @@ echo "whole headless games ..." >&2
 "$build/bench/game/bench_games" --benchmark_format=json > "$work/games.json"
 echo "window benchmarks (offscreen) ..." >&2
 QT_QPA_PLATFORM=offscreen "$build/bench/ui/ui_bench" --benchmark_format=json > "$work/ui.json"
+echo "card series and a 50-sheet PDF ..." >&2
+"$build/bench/family/family_bench" --benchmark_format=json > "$work/family.json"
 echo "how late a sound starts ..." >&2
 "$build/bench/audio/audio_latency" > "$work/latency.txt"
 echo "the real executable on a virtual screen ..." >&2
@@ -54,6 +57,11 @@ time_us() {  # time_us <benchmark name> <file>: real time per iteration in micro
   echo "enter_iterations=$(field BM_EnterToMainWindowPainted iterations "$work/ui.json")"
   echo "render_us=$(time_us BM_RenderAfterOneMarking "$work/ui.json")"
   echo "repaint_us=$(time_us BM_RenderAndRepaintAfterOneMarking "$work/ui.json")"
+  echo "series_per_s=$(field SeriesGenerated series/s "$work/family.json")"
+  echo "pdf50_us=$(time_us FiftySheetPdfWritten "$work/family.json")"
+  echo "pdf50_cpu_ms=$(jq -r '[.benchmarks[] | select(.name | startswith("FiftySheetPdfWritten"))][0]
+    | .cpu_time * ({"ns": 0.000001, "us": 0.001, "ms": 1, "s": 1000}[.time_unit])' "$work/family.json")"
+  echo "pdf50_kb=$(field FiftySheetPdfWritten pdf_kb "$work/family.json")"
   cat "$work/latency.txt" "$work/desktop.txt"
 } > "$work/figures.txt"
 
@@ -75,6 +83,10 @@ awk -F= '
       v["render_us"], v["repaint_us"], ratio(v["render_us"], 16667), ratio(v["repaint_us"], 16667)
     printf "| Whole headless games per second (virtual time, one core; %.1f draws a game) | %.0f games/s | one game played on screen: %.0f s of game time | %.3g × faster than play |\n",
       v["draws_per_game"], v["games_per_s"], v["game_seconds_game_time"], v["games_per_s"] * v["game_seconds_game_time"]
+    printf "| Card series (six cards, 1–90 once) generated per second (one core) | %.0f series/s | the largest print, 500 series | %.3g × the largest print a second |\n",
+      v["series_per_s"], v["series_per_s"] / 500
+    printf "| A print of 50 sheets: series rebuilt, PDF drawn and written whole (offscreen, mean of 10; %.0f KB; processor %.0f ms) | %.0f ms | 100 ms, an answer that feels immediate | %s |\n",
+      v["pdf50_kb"], v["pdf50_cpu_ms"], v["pdf50_us"] / 1000, ratio(v["pdf50_us"] / 1000, 100)
     printf "| Peak memory (max RSS) through a whole game with the music on (Xvfb, faketime ×10) | %.1f MB | empty Qt 6 window: %.1f MB | %s |\n",
       v["game_peak_rss_kb"] / mb, v["blank_peak_rss_kb"] / mb, ratio(v["game_peak_rss_kb"], v["blank_peak_rss_kb"])
     printf "| CPU time while the game waits for the human'"'"'s click, music off (%d s of wall time; the scheduler'"'"'s count of every thread) | %.1f ms (%.2f %% of a core) | empty Qt 6 window: %.1f ms | %s |\n",

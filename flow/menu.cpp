@@ -1,6 +1,7 @@
 // Menu buttons, the exit question with its farewell, and the options panel.
 #include "flow/menu.h"
 
+#include "flow/session_end.h"
 #include "game/game.h"
 
 namespace brenvola {
@@ -45,11 +46,7 @@ void Menu::OnExitAnswer(int index) {
     s_.screen.exitAnswersVisible = false;
     s_.exitConfirmed = true;
     sounds_.PlaySound(sound::kMassimoGoodbye);
-    files_.SavePrizeTable(s_);
-    files_.SaveGameNumber(s_);
-    files_.SaveStandings(s_);
-    files_.SaveOptions(s_);
-    files_.SaveName(s_);
+    SaveEverything(files_, s_);
     timers_.SetEnabled(TimerId::Farewell, true);
     return;
   }

@@ -168,6 +168,9 @@ struct GameState {
   // --- What the window shows besides the game --------------------------------------------------
   Screen screen;
   bool newGameAllowed = true;         // "Nuovo" starts a game (none is running)
+  // What keeps the data files from being saved or read, as the player is told it once
+  // ("" while all is well).
+  std::string dataProblem;
 
   // --- Panels -------------------------------------------------------------------------------------
   DrawPanel drawPanel = DrawPanel::None;

@@ -42,4 +42,32 @@ xvfb-run -a -s "-screen 0 1024x768x24" env \
   sleep 6
   import -window root "$DOCS/game.png"
 '
-echo "written: docs/splash.png docs/game.png"
+
+# The caller's board for a family evening, full screen on a 1920 × 1080 television: 24 numbers
+# drawn and a card's claim checked by its code. Kept at half size for the README.
+xvfb-run -a -s "-screen 0 1920x1080x24" env \
+  HOME="$work/home" XDG_DATA_HOME="$work/share" SDL_AUDIODRIVER=dummy \
+  WORK="$work" DOCS="$docs" bash -c '
+  set -euo pipefail
+  rm -f "$WORK/Brenvola/Dati/Tabellone.txt"
+  "$WORK/brenvola" --tabellone &
+  caller=$!
+  trap "kill $caller 2>/dev/null || true" EXIT
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name "Tabellone\$" 2>/dev/null | head -1) && [ -n "$window" ] && break
+    sleep 0.1
+  done
+  xdotool windowfocus --sync "$window"
+  xdotool key F11
+  sleep 1
+  for _ in $(seq 24); do xdotool key space; sleep 0.15; done
+  xdotool key v
+  sleep 0.5
+  xdotool type --delay 40 "${CODE:-2026-1-1}"
+  xdotool key Return
+  sleep 1
+  import -window root "$WORK/tabellone.png"
+  convert "$WORK/tabellone.png" -resize 50% "$DOCS/tabellone.png"
+'
+echo "written: docs/splash.png docs/game.png docs/tabellone.png"

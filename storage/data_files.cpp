@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -289,16 +290,8 @@ bool KeepAside(const std::string& path) {
   return Move(path, AsideName(path, kKeptAside));
 }
 
-// Replaces the file at path with the given lines, whole or not at all, silently.
-void Save(const std::string& path, const std::vector<DataLine>& lines, Check readsWhole) {
-  const DataFileContents old = ReadDataFile(path);
-  // Anything there that the game could not have written whole, an empty file included,
-  // is kept for the player rather than written over.
-  const bool damaged = old.status == DataFileContents::Status::Unreadable ||
-                       (old.status == DataFileContents::Status::Read && (old.empty || !readsWhole(old)));
-  if (damaged && !KeepAside(path)) return;  // never write over what could not be read
-  WriteWholeFile(path, EncodeDataFile(lines));  // on failure the old file stays as it was
-}
+std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 }  // namespace
 
@@ -306,56 +299,136 @@ std::string DataFilePath(const std::string& gameFolder, std::string_view file) {
   return gameFolder + "/Brenvola/Dati/" + std::string(file);
 }
 
+void DiskDataFiles::Report(DataProblem::Kind kind, const std::string& path, int error) {
+  if (problems_) problems_->Report({kind, NameOf(path), FolderOf(path), error});
+}
+
+void DiskDataFiles::Save(const std::string& path, const std::vector<DataLine>& lines, Check readsWhole) {
+  if (!saving_ || kept_.count(path)) return;
+  const DataFileContents old = ReadDataFile(path);
+  // A file the player has but the game may not read is theirs, not damage: it stays as it
+  // is, now and for the rest of the run, even if it becomes readable meanwhile (what the
+  // game would write then was never loaded from it).
+  if (old.status == DataFileContents::Status::Inaccessible) {
+    kept_.insert(path);
+    Report(DataProblem::Kind::Read, path, old.error);
+    return;
+  }
+  // Anything there that the game could not have written whole, an empty file included,
+  // is kept for the player rather than written over.
+  const bool damaged = old.status == DataFileContents::Status::Unreadable ||
+                       (old.status == DataFileContents::Status::Read && (old.empty || !readsWhole(old)));
+  if (damaged && !KeepAside(path)) {  // never write over what could not be read
+    Report(DataProblem::Kind::Save, path, errno);
+    return;
+  }
+  const QByteArray bytes = EncodeDataFile(lines);
+  int error = 0;
+  if (WriteWholeFile(path, bytes, &error))
+    known_[path] = bytes;
+  else
+    Report(DataProblem::Kind::Save, path, error);  // the old file stays as it was
+}
+
+void DiskDataFiles::Loaded(const std::string& path, const DataFileContents& f, bool whole,
+                           const std::vector<DataLine>& lines) {
+  if (f.status == DataFileContents::Status::Inaccessible) {
+    kept_.insert(path);
+    Report(DataProblem::Kind::Read, path, f.error);
+  }
+  // Only a file read whole is known: anything else is written again at the next change
+  // check, a damaged file moved aside first.
+  if (whole)
+    known_[path] = EncodeDataFile(lines);
+  else
+    known_.erase(path);
+}
+
 void DiskDataFiles::LoadStandings(GameState& s) {
-  ParseStandings(ReadDataFile(DataFilePath(s.gameFolder, "Classifica.txt")), s);
+  const std::string path = DataFilePath(s.gameFolder, "Classifica.txt");
+  const DataFileContents f = ReadDataFile(path);
+  const bool whole = ParseStandings(f, s);
+  Loaded(path, f, whole, StandingsLines(s));
 }
 void DiskDataFiles::SaveStandings(const GameState& s) {
-  Save(DataFilePath(s.gameFolder, "Classifica.txt"), StandingsLines(s), ReadsWhole<ParseStandings>);
+  if (!s.gameFolder.empty()) Save(DataFilePath(s.gameFolder, "Classifica.txt"), StandingsLines(s), ReadsWhole<ParseStandings>);
 }
 void DiskDataFiles::LoadPrizeTable(GameState& s) {
-  ParsePrizes(ReadDataFile(DataFilePath(s.gameFolder, "Montepremi.txt")), s);
+  const std::string path = DataFilePath(s.gameFolder, "Montepremi.txt");
+  const DataFileContents f = ReadDataFile(path);
+  const bool whole = ParsePrizes(f, s);
+  Loaded(path, f, whole, PrizeLines(s));
 }
 void DiskDataFiles::SavePrizeTable(const GameState& s) {
-  Save(DataFilePath(s.gameFolder, "Montepremi.txt"), PrizeLines(s), ReadsWhole<ParsePrizes>);
+  if (!s.gameFolder.empty()) Save(DataFilePath(s.gameFolder, "Montepremi.txt"), PrizeLines(s), ReadsWhole<ParsePrizes>);
 }
 void DiskDataFiles::LoadGameNumber(GameState& s) {
-  ParseGameNumber(ReadDataFile(DataFilePath(s.gameFolder, "Gioco.txt")), s);
+  const std::string path = DataFilePath(s.gameFolder, "Gioco.txt");
+  const DataFileContents f = ReadDataFile(path);
+  const bool whole = ParseGameNumber(f, s);
+  Loaded(path, f, whole, GameNumberLines(s));
 }
 void DiskDataFiles::SaveGameNumber(const GameState& s) {
-  Save(DataFilePath(s.gameFolder, "Gioco.txt"), GameNumberLines(s), ReadsWhole<ParseGameNumber>);
+  if (!s.gameFolder.empty()) Save(DataFilePath(s.gameFolder, "Gioco.txt"), GameNumberLines(s), ReadsWhole<ParseGameNumber>);
 }
 void DiskDataFiles::LoadOptions(GameState& s) {
-  ParseOptions(ReadDataFile(DataFilePath(s.gameFolder, "Opzioni.txt")), s);
+  const std::string path = DataFilePath(s.gameFolder, "Opzioni.txt");
+  const DataFileContents f = ReadDataFile(path);
+  const bool whole = ParseOptions(f, s);
+  Loaded(path, f, whole, OptionLines(s));
 }
 void DiskDataFiles::SaveOptions(const GameState& s) {
-  Save(DataFilePath(s.gameFolder, "Opzioni.txt"), OptionLines(s), ReadsWhole<ParseOptions>);
+  if (!s.gameFolder.empty()) Save(DataFilePath(s.gameFolder, "Opzioni.txt"), OptionLines(s), ReadsWhole<ParseOptions>);
 }
 void DiskDataFiles::SaveName(const GameState& s) {
-  Save(DataFilePath(s.gameFolder, "Nome.txt"), NameLines(s), NameReadsWhole);
+  if (!s.gameFolder.empty()) Save(DataFilePath(s.gameFolder, "Nome.txt"), NameLines(s), NameReadsWhole);
 }
 std::string DiskDataFiles::LoadName(const std::string& gameFolder) {
+  const std::string path = DataFilePath(gameFolder, "Nome.txt");
+  const DataFileContents f = ReadDataFile(path);
   std::string name;
-  ParseName(ReadDataFile(DataFilePath(gameFolder, "Nome.txt")), name);
+  const bool whole = ParseName(f, name);
+  Loaded(path, f, whole, {{name}});
   return name;
 }
 
-bool WriteMissingDataFiles(const std::string& gameFolder) {
-  GameState first;
-  first.gameFolder = gameFolder;
-  DiskDataFiles files;
-  using SaveFn = void (DiskDataFiles::*)(const GameState&);
-  const std::pair<std::string_view, SaveFn> saves[] = {
-      {"Opzioni.txt", &DiskDataFiles::SaveOptions},
-      {"Montepremi.txt", &DiskDataFiles::SavePrizeTable},
-      {"Classifica.txt", &DiskDataFiles::SaveStandings},
-      {"Gioco.txt", &DiskDataFiles::SaveGameNumber},
-      {"Nome.txt", &DiskDataFiles::SaveName},  // last: its presence marks a finished folder
+void DiskDataFiles::SaveChanged(const GameState& s) {
+  if (!saving_ || s.gameFolder.empty()) return;
+  auto changed = [&](std::string_view file, const std::vector<DataLine>& lines) {
+    const auto known = known_.find(DataFilePath(s.gameFolder, file));
+    return known == known_.end() || known->second != EncodeDataFile(lines);
   };
+  if (changed("Montepremi.txt", PrizeLines(s))) SavePrizeTable(s);
+  if (changed("Gioco.txt", GameNumberLines(s))) SaveGameNumber(s);
+  if (changed("Classifica.txt", StandingsLines(s))) SaveStandings(s);
+  if (changed("Opzioni.txt", OptionLines(s))) SaveOptions(s);
+  if (changed("Nome.txt", NameLines(s))) SaveName(s);
+}
+
+QByteArray FirstContents(std::string_view file) {
+  const GameState first;
+  if (file == "Nome.txt") return EncodeDataFile(NameLines(first));
+  if (file == "Opzioni.txt") return EncodeDataFile(OptionLines(first));
+  if (file == "Montepremi.txt") return EncodeDataFile(PrizeLines(first));
+  if (file == "Classifica.txt") return EncodeDataFile(StandingsLines(first));
+  if (file == "Gioco.txt") return EncodeDataFile(GameNumberLines(first));
+  return {};
+}
+
+bool WriteMissingDataFiles(const std::string& gameFolder, DataProblems* problems) {
+  // Nome.txt last: its presence marks a finished folder.
+  constexpr std::string_view kOrder[] = {"Opzioni.txt", "Montepremi.txt", "Classifica.txt", "Gioco.txt", "Nome.txt"};
   bool all = true;
-  for (const auto& [name, save] : saves) {
-    const QFileInfo info(QString::fromStdString(DataFilePath(gameFolder, name)));
-    if (!info.exists() && !info.isSymLink()) (files.*save)(first);
-    all &= QFileInfo::exists(info.filePath());
+  for (std::string_view name : kOrder) {
+    const std::string path = DataFilePath(gameFolder, name);
+    const QFileInfo info(QString::fromStdString(path));
+    if (info.exists() || info.isSymLink()) continue;
+    if (name == "Nome.txt" && !all) return false;  // the folder is not finished: no marker yet
+    int error = 0;
+    if (!WriteWholeFile(path, FirstContents(name), &error)) {
+      all = false;
+      if (problems) problems->Report({DataProblem::Kind::Save, std::string(name), FolderOf(path), error});
+    }
   }
   return all;
 }

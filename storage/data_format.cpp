@@ -167,7 +167,9 @@ DataFileContents ReadDataFile(const std::string& path) {
   if (raw.status == FileBytes::Status::Missing) return {};
   if (raw.status != FileBytes::Status::Read) {
     DataFileContents file;
-    file.status = DataFileContents::Status::Unreadable;
+    file.status = raw.status == FileBytes::Status::Unreadable ? DataFileContents::Status::Inaccessible
+                                                              : DataFileContents::Status::Unreadable;
+    file.error = raw.error;
     return file;
   }
   DataFileContents file = DecodeDataFile(raw.bytes);

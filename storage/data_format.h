@@ -37,8 +37,12 @@ QByteArray EncodeDataFile(const std::vector<DataLine>& lines);
 
 // A data file as read from disk.
 struct DataFileContents {
-  enum class Status { Missing, Unreadable, Read };
+  // Unreadable: something the game could not have written (a link, a folder, a device).
+  // Inaccessible: a file is there but the game may not read it (no permission) or the disk
+  // did not give it back: that is not damage, and the file stays exactly as it is.
+  enum class Status { Missing, Unreadable, Inaccessible, Read };
   Status status = Status::Missing;
+  int error = 0;  // why it was Inaccessible (an errno value)
   // One entry per line: the value, or nothing when the line holds bytes no value can
   // hold (control characters, bytes Windows-1252 leaves undefined).
   std::vector<std::optional<std::string>> values;
@@ -58,7 +62,7 @@ DataFileContents DecodeDataFile(const QByteArray& bytes);
 
 // Reads a data file from disk; a missing file and one that cannot be opened are told apart.
 // Only a regular file of its own is read: a link, a folder or a device is Unreadable, as
-// a damaged file.
+// a damaged file; a file the game may not open or read is Inaccessible.
 DataFileContents ReadDataFile(const std::string& path);
 
 // A whole number as the files write it, loosely read (" 12 ", "+3", "007" are numbers):

@@ -2,9 +2,12 @@
 // folder beside a read-only installation.
 #include "storage/install_folder.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -14,9 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include "game/state.h"
 #include "storage/data_files.h"
 #include "storage/data_format.h"
 #include "storage/whole_file.h"
@@ -49,10 +50,12 @@ bool Lists(const QString& folder, const QString& name, QDir::Filters kind) {
 }
 
 QString BrenvolaFolder(const std::string& prefix) { return Q(prefix) + QStringLiteral("/Brenvola"); }
+std::string DatiFolder(const std::string& prefix) { return prefix + "Brenvola/Dati"; }
 
+// Whether this user may make files in the folder, asked without making one: a second copy
+// of the game must leave the folder exactly as it found it.
 bool DataFolderWritable(const std::string& prefix) {
-  QTemporaryFile probe(BrenvolaFolder(prefix) + QStringLiteral("/Dati/.scrittura-XXXXXX"));
-  return probe.open();  // removed again when probe goes
+  return ::faccessat(AT_FDCWD, DatiFolder(prefix).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {
@@ -61,10 +64,29 @@ bool SameFolder(const std::string& a, const std::string& b) {
   return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 
+// Makes the folder and every folder above it that is missing; 0, or why not (an errno value).
+int MakeFolders(const std::string& folder) {
+  for (std::size_t at = 1; at <= folder.size(); ++at) {
+    if (at < folder.size() && folder[at] != '/') continue;
+    const std::string part = folder.substr(0, at);
+    if (::mkdir(part.c_str(), 0777) == 0) continue;
+    const int why = errno;
+    struct stat st {};
+    if (why == EEXIST && ::stat(part.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) continue;
+      return ENOTDIR;
+    }
+    return why;
+  }
+  return 0;
+}
+
 // Each picture or sound folder the user's folder lacks (or whose link no longer leads
-// anywhere) becomes a link to the installation's folder of that name.
-void LinkMissingFolders(const std::string& installation, const std::string& userFolder) {
-  if (installation.empty()) return;
+// anywhere) becomes a link to the installation's folder of that name. Returns whether every
+// folder the installation has is now reachable from the user's folder.
+bool LinkMissingFolders(const std::string& installation, const std::string& userFolder, DataProblems* problems) {
+  if (installation.empty()) return true;
+  bool all = true;
   for (const char* name : kSharedFolders) {
     const QString link = BrenvolaFolder(userFolder) + QLatin1Char('/') + QLatin1String(name);
     const QFileInfo linkInfo(link);
@@ -72,30 +94,46 @@ void LinkMissingFolders(const std::string& installation, const std::string& user
     const QFileInfo target(BrenvolaFolder(installation) + QLatin1Char('/') + QLatin1String(name));
     if (!target.isDir()) continue;
     if (linkInfo.isSymLink()) QFile::remove(link);  // a link left dangling by a moved installation
-    QFile::link(QDir::cleanPath(target.absoluteFilePath()), link);
+    const std::string from = QDir::cleanPath(target.absoluteFilePath()).toStdString();
+    if (::symlink(from.c_str(), link.toStdString().c_str()) != 0) {
+      all = false;
+      if (problems) problems->Report({DataProblem::Kind::Links, {}, BrenvolaFolder(userFolder).toStdString(), errno});
+    }
   }
+  return all;
 }
 
 // Copies one data file byte for byte, whole or not at all; only a regular file of a size a
 // data file can have (a link, a folder or an oversized file stays behind, and the copy gets
-// first contents instead).
-bool CopyDataFile(const QString& from, const QString& to) {
-  const FileBytes in = ReadRegularFile(from.toStdString(), kLargestDataFile);
-  if (in.status != FileBytes::Status::Read || in.longer) return false;
-  return WriteWholeFile(to.toStdString(), in.bytes);
+// first contents instead). A failed write is told.
+bool CopyDataFile(const std::string& from, const std::string& to, std::string_view name, DataProblems* problems) {
+  const FileBytes in = ReadRegularFile(from, kLargestDataFile);
+  const QByteArray bytes = in.status == FileBytes::Status::Read && !in.longer ? in.bytes : FirstContents(name);
+  int error = 0;
+  if (WriteWholeFile(to, bytes, &error)) return true;
+  if (problems) problems->Report({DataProblem::Kind::Save, std::string(name), to.substr(0, to.rfind('/')), error});
+  return false;
 }
 
-void SetUpUserFolder(const std::string& winner, const std::string& userFolder) {
-  if (!QDir().mkpath(BrenvolaFolder(userFolder) + QStringLiteral("/Dati"))) return;
-  if (!winner.empty()) {
-    for (std::string_view name : kSetUpOrder) {
-      const QString to = Q(DataFilePath(userFolder, name));
-      if (QFileInfo::exists(to)) continue;  // never replace what the player already has
-      CopyDataFile(Q(DataFilePath(winner, name)), to);
+// Sets up (or finishes setting up) the user's folder, whose Dati folder exists: the links,
+// then the data files from the winner, and the marker last, only when all else is there.
+void SetUpUserFolder(const std::string& winner, const std::string& userFolder, DataProblems* problems) {
+  bool ready = LinkMissingFolders(winner, userFolder, problems);
+  for (std::string_view name : kSetUpOrder) {
+    const std::string to = DataFilePath(userFolder, name);
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) continue;  // never replace what the player already has
+    if (name == "Nome.txt" && !ready) return;     // not finished: no marker yet
+    if (winner.empty()) {
+      int error = 0;
+      if (!WriteWholeFile(to, FirstContents(name), &error)) {
+        ready = false;
+        if (problems) problems->Report({DataProblem::Kind::Save, std::string(name), DatiFolder(userFolder), error});
+      }
+    } else if (!CopyDataFile(DataFilePath(winner, name), to, name, problems)) {
+      ready = false;
     }
   }
-  WriteMissingDataFiles(userFolder);
-  LinkMissingFolders(winner, userFolder);
 }
 
 // The last matching candidate other than the user's own folder.
@@ -168,28 +206,72 @@ std::string ProbeInstallFolder(const std::vector<std::string>& candidates) {
   return gameFolder;
 }
 
-std::string SetUpGameFolder(const std::vector<std::string>& candidates, const std::string& userFolder) {
-  const std::string winner = ProbeInstallFolder(candidates);
-  if (!winner.empty() && !userFolder.empty() && SameFolder(winner, userFolder)) {
-    LinkMissingFolders(OtherInstallation(candidates, userFolder), userFolder);
-    return winner;
+int RemoveUnfinishedSaves(const std::string& dati) {
+  QDir folder(Q(dati));
+  int removed = 0;
+  for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    const std::string name = entry.toStdString();
+    bool unfinished = false;
+    for (std::string_view file : kDataFileNames) unfinished |= IsUnfinishedSave(name, file);
+    if (!unfinished) continue;
+    const std::string path = dati + "/" + name;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0) ++removed;
   }
-  if (!winner.empty() && DataFolderWritable(winner)) return winner;
-  if (userFolder.empty()) {
-    // Nowhere to keep the standings: the game is played all the same, and whoever started
-    // it from a terminal learns why nothing is kept.
-    static bool told = false;
-    if (!told)
-      std::fputs("brenvola: nessuna cartella dove salvare (la cartella dell'utente non si trova): "
-                 "si gioca senza salvare la classifica.\n",
-                 stderr);
-    told = true;
-    return winner;
-  }
-  SetUpUserFolder(winner, userFolder);
-  return HoldsInstallMarker(userFolder) ? userFolder : winner;
+  return removed;
 }
 
-std::string SetUpGameFolder() { return SetUpGameFolder(InstallFolderCandidates(), UserDataFolder()); }
+OpenedFolder OpenDataFolder(const std::vector<std::string>& candidates, const std::string& userFolder,
+                            DataProblems* problems) {
+  OpenedFolder opened;
+  const std::string winner = ProbeInstallFolder(candidates);
+  // Takes the lock of the prefix's data folder; false when another game holds it.
+  auto lock = [&](const std::string& prefix) {
+    opened.dati = DatiFolder(prefix);
+    if (opened.lock.Take(opened.dati) == FolderLock::Outcome::HeldByAnother) {
+      opened.alreadyOpen = true;
+      return false;
+    }
+    if (opened.lock.held()) RemoveUnfinishedSaves(opened.dati);
+    return true;
+  };
+
+  if (!winner.empty() && !userFolder.empty() && SameFolder(winner, userFolder)) {
+    if (!lock(winner)) return opened;
+    opened.gameFolder = winner;
+    LinkMissingFolders(OtherInstallation(candidates, userFolder), userFolder, problems);
+    return opened;
+  }
+  if (!winner.empty() && DataFolderWritable(winner)) {
+    if (lock(winner)) opened.gameFolder = winner;
+    return opened;
+  }
+  // Nowhere of the installation's to keep the data: the user's own folder.
+  opened.gameFolder = winner;  // the pictures and sounds, whatever becomes of the data
+  if (userFolder.empty()) {
+    opened.canSave = false;
+    if (problems) problems->Report({DataProblem::Kind::NoHome, {}, {}, 0});
+    return opened;
+  }
+  if (const int error = MakeFolders(DatiFolder(userFolder)); error != 0) {
+    opened.canSave = false;
+    if (problems) problems->Report({DataProblem::Kind::Folder, {}, DatiFolder(userFolder), error});
+    return opened;
+  }
+  if (!lock(userFolder)) {
+    opened.gameFolder.clear();
+    return opened;
+  }
+  SetUpUserFolder(winner, userFolder, problems);
+  // The user's folder from now on, even half set up: the data goes where the next start
+  // looks for it, and the links made so far lead to the pictures.
+  opened.gameFolder = userFolder;
+  return opened;
+}
+
+std::string SetUpGameFolder(const std::vector<std::string>& candidates, const std::string& userFolder) {
+  return OpenDataFolder(candidates, userFolder).gameFolder;
+}
+
 
 }  // namespace brenvola

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "storage/data_problems.h"
+#include "storage/folder_lock.h"
+
 namespace brenvola {
 
 // The folders the game looks in, in order: the install prefix's data folder, the data
@@ -25,16 +28,37 @@ bool HoldsInstallMarker(const std::string& folder);
 // The probe alone: the last candidate that holds the marker, or "" when none does.
 std::string ProbeInstallFolder(const std::vector<std::string>& candidates);
 
-// The probe, then the player's own folder when needed. When the winner's Dati folder
-// cannot be written (a system-wide install), or nothing matched, userFolder is set up
-// once: Brenvola/Dati with the five files copied from the winner (first contents for any
-// the winner lacks, or for all when nothing matched), and Immagini, Natale, Numeri, Rumori,
-// Commenti and Musiche as links to the winner's folders. From then on userFolder, probed
-// last, wins by itself; links it lacks are made again from the other installation.
-// Returns the chosen gameFolder: userFolder once set up, else the winner (or "").
-std::string SetUpGameFolder(const std::vector<std::string>& candidates, const std::string& userFolder);
+// The folder a run plays from, and the lock that makes it this run's alone.
+struct OpenedFolder {
+  std::string gameFolder;        // the game folder: pictures, sounds and data below it ("" for none)
+  bool alreadyOpen = false;  // another running game holds the data folder: do not play
+  bool canSave = true;       // false when there is no folder to keep the data in at all
+  std::string dati;          // the data folder of the lock ("…/Brenvola/Dati"), "" when none
+  FolderLock lock;           // held for as long as the run keeps this
+};
 
-// The same with the real candidates and user folder: what the program runs once at start.
-std::string SetUpGameFolder();
+// The probe, the lock, then the player's own folder when needed. When the winner's Dati
+// folder cannot be written (a system-wide install), or nothing matched, userFolder is set
+// up: Brenvola/Dati, Immagini, Natale, Numeri, Rumori, Commenti and Musiche as links to the
+// winner's folders, the four data files copied from the winner (first contents for any the
+// winner lacks, or for all when nothing matched), and last the marker Nome.txt, only once
+// everything else is in place; a set-up cut short (a full disk, a kill) is finished at the
+// next start. From then on userFolder, probed last, wins by itself; links it lacks are made
+// again from the other installation.
+//
+// Before anything is written the data folder's lock is taken. When another game holds it,
+// nothing at all is written and alreadyOpen tells so. Holding it, the saves a run cut short
+// left unfinished (".Classifica.txt.<pid>.<n>" and the like) are removed: no other game can
+// be saving there. What cannot be done is told to problems, when given.
+OpenedFolder OpenDataFolder(const std::vector<std::string>& candidates, const std::string& userFolder,
+                            DataProblems* problems = nullptr);
+
+// OpenDataFolder's gameFolder, the lock let go again.
+std::string SetUpGameFolder(const std::vector<std::string>& candidates,
+                                const std::string& userFolder);
+
+// Removes from the data folder dati what saves cut short left there. Only while holding its
+// lock. Returns how many were removed.
+int RemoveUnfinishedSaves(const std::string& dati);
 
 }  // namespace brenvola

@@ -37,6 +37,7 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;  // nothing written and no error: the disk took no more
     if (n <= 0) return false;
     data += n;
     size -= static_cast<std::size_t>(n);
@@ -71,6 +72,7 @@ FileBytes ReadRegularFile(const std::string& path, qint64 limit) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) {
     file.status = errno == ENOENT || errno == ENOTDIR ? FileBytes::Status::Missing : FileBytes::Status::Unreadable;
+    file.error = errno;
     return file;
   }
   if (!S_ISREG(st.st_mode)) {
@@ -82,6 +84,7 @@ FileBytes ReadRegularFile(const std::string& path, qint64 limit) {
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) {
     file.status = errno == ELOOP ? FileBytes::Status::NotRegular : FileBytes::Status::Unreadable;
+    file.error = errno;
     return file;
   }
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -95,6 +98,7 @@ FileBytes ReadRegularFile(const std::string& path, qint64 limit) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       file.status = FileBytes::Status::Unreadable;
+      file.error = errno;
       file.bytes.clear();
       return file;
     }
@@ -107,10 +111,13 @@ FileBytes ReadRegularFile(const std::string& path, qint64 limit) {
   return file;
 }
 
-bool WriteWholeFile(const std::string& path, const QByteArray& bytes) {
+bool WriteWholeFile(const std::string& path, const QByteArray& bytes, int* error) {
   std::string temp;
   Descriptor fd(CreateBeside(path, temp));
-  if (fd.get() < 0) return false;
+  if (fd.get() < 0) {
+    if (error) *error = errno;
+    return false;
+  }
   struct stat old {};
   if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd.get(), old.st_mode & 07777);
   // On a full disk the error may come from write, from fsync or only from close: any of
@@ -118,13 +125,30 @@ bool WriteWholeFile(const std::string& path, const QByteArray& bytes) {
   const bool written = WriteAll(fd.get(), bytes.constData(), static_cast<std::size_t>(bytes.size())) &&
                        ::fsync(fd.get()) == 0 && fd.Close() && ::rename(temp.c_str(), path.c_str()) == 0;
   if (!written) {
+    const int why = errno;
     ::unlink(temp.c_str());
+    if (error) *error = why;
     return false;
   }
   // The new name itself on the disk, so that a power cut does not bring the old file back.
   Descriptor folder(::open(Folder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() >= 0) ::fsync(folder.get());
   return true;
+}
+
+bool IsUnfinishedSave(std::string_view entry, std::string_view file) {
+  // "." file "." digits "." digits
+  if (entry.size() < file.size() + 5 || entry[0] != '.' || entry.substr(1, file.size()) != file) return false;
+  std::string_view rest = entry.substr(1 + file.size());
+  for (int part = 0; part < 2; ++part) {
+    if (rest.empty() || rest[0] != '.') return false;
+    rest.remove_prefix(1);
+    std::size_t digits = 0;
+    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+    if (digits == 0) return false;
+    rest.remove_prefix(digits);
+  }
+  return rest.empty();
 }
 
 }  // namespace brenvola

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <QByteArray>
 
@@ -18,6 +19,7 @@ struct FileBytes {
   Status status = Status::Missing;
   QByteArray bytes;     // at most the limit asked for
   bool longer = false;  // the file holds more than that
+  int error = 0;        // why it was Unreadable (an errno value)
 };
 
 // Reads at most limit bytes of the regular file at path. A symbolic link is not followed,
@@ -27,7 +29,14 @@ FileBytes ReadRegularFile(const std::string& path, qint64 limit);
 // Replaces the file at path with bytes, or leaves it exactly as it was. The bytes go to a
 // new file beside it, which is written out, flushed to the disk and closed, every step
 // checked, before it takes the old one's name in one rename. A link at path is replaced
-// by the file, never written through. The old file's permissions carry over.
-bool WriteWholeFile(const std::string& path, const QByteArray& bytes);
+// by the file, never written through. The old file's permissions carry over. On failure
+// error, when given, says why (an errno value).
+bool WriteWholeFile(const std::string& path, const QByteArray& bytes, int* error = nullptr);
+
+// Whether entry (a name in a folder) is one of the new files WriteWholeFile writes beside
+// the file named file before it takes its place: ".Classifica.txt.<pid>.<n>" for
+// "Classifica.txt". Such a file still there when no save is under way is what a save cut
+// short (a crash, a kill, a power cut) left behind.
+bool IsUnfinishedSave(std::string_view entry, std::string_view file);
 
 }  // namespace brenvola

@@ -7,6 +7,8 @@
 
 #include "game/board_pattern.h"
 #include "game/text.h"
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace brenvola {
 
@@ -536,5 +538,14 @@ int TwipsToPixels(float twips) {
 int PointsToPixels(float points) {
   return std::max(1, static_cast<int>(std::lround(static_cast<double>(points) * 4.0 / 3.0)));
 }
+
+ScreenPixels ScreenPixelsOf(const QScreen* screen) {
+  if (!screen) return ScreenPixels{};
+  const QSize size = screen->size();
+  if (size.width() <= 0 || size.height() <= 0) return ScreenPixels{};
+  return {size.width(), size.height()};
+}
+
+ScreenPixels PrimaryScreenPixels() { return ScreenPixelsOf(QGuiApplication::primaryScreen()); }
 
 }  // namespace brenvola

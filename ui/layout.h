@@ -10,6 +10,8 @@
 #include "game/state.h"
 #include "ui/colours.h"
 
+class QScreen;
+
 namespace brenvola {
 
 // The design surface: 15360 × 11520 twips, 1024 × 768 pixels at 15 twips per pixel.
@@ -90,6 +92,12 @@ void PlacePanels(Layout& layout);
 void ScaleMainWindow(Layout& layout, ScreenPixels screen);
 // The same rule for the start-up window.
 void ScaleSplash(Layout& layout, ScreenPixels screen);
+
+// The size of a screen the windows are scaled to; without a screen (none connected, or the
+// last one just unplugged) the design's own 1024 × 768, which needs no scaling.
+ScreenPixels ScreenPixelsOf(const QScreen* screen);
+// The same for the system's primary screen.
+ScreenPixels PrimaryScreenPixels();
 
 // Twips to whole pixels, and a font size in points to a pixel size at 15 twips per pixel.
 int TwipsToPixels(float twips);

@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPainter>
 #include <QShortcut>
 #include <algorithm>
@@ -142,6 +143,8 @@ void MainWindow::Build() {
   bigBoardPromptRight_ = Typed<TextCell>("bigBoardPromptRight");
   farewellCaption_ = Typed<TextCell>("farewellCaption");
   musicLine_ = Typed<TextCell>("musicLine");
+  savedLine_ = Typed<TextCell>("standingsNote");
+  savedLineText_ = savedLine_->text();
   titlePicture_ = Typed<PictureBox>("titlePicture");
   lidiaPortrait_ = Typed<PictureBox>("lidiaPortrait");
   massimoPortrait_ = Typed<PictureBox>("massimoPortrait");
@@ -551,6 +554,8 @@ void MainWindow::render(const GameState& s) {
     rulesText_->setPlainText(Q(rules_));
   }
 
+  TellDataProblem(s.dataProblem);
+
   // Panels.
   Show(drawnNumberPanel_, s.drawPanel == DrawPanel::DrawnNumber);
   Show(bigBoardPanel_, s.drawPanel == DrawPanel::BigBoard);
@@ -567,6 +572,21 @@ void MainWindow::render(const GameState& s) {
     narration_->Reset(s);
     narrating_ = true;
   }
+}
+
+void MainWindow::TellDataProblem(const std::string& problem) {
+  constexpr Rgb kWarningRed = 0xC00000;
+  savedLine_->SetText(problem.empty() ? savedLineText_ : QStringLiteral("Attenzione: punteggi non salvati!"));
+  savedLine_->SetFore(problem.empty() ? kBlack : kWarningRed);
+  savedLine_->SetSpoken(problem.empty() ? savedLine_->text() : Q(problem));
+  if (problem.empty() || problem == problemTold_ || !isVisible()) return;
+  problemTold_ = problem;
+  // A box of its own that leaves the game going on behind it.
+  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Brenvola: dati non salvati"), Q(problem),
+                              QMessageBox::Ok, this);
+  box->setWindowModality(Qt::NonModal);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->show();
 }
 
 void MainWindow::Announce(const QString& text) {

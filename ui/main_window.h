@@ -86,6 +86,9 @@ class MainWindow final : public QWidget {
   void After();  // renders the record after a handler
   void Speak(const GameState& s);  // what screen readers are told
   void Announce(const QString& text);
+  // A problem with the data files: the line under the standings stops promising saves, and a
+  // box tells the player, once, what happened (once the window can be seen).
+  void TellDataProblem(const std::string& problem);
   // After a menu key: the focus into the panel it opened, or home when it closed one.
   void FocusPanel(int button);
   // Whether the mouse could click the widget now: shown, and not under the dedication.
@@ -125,6 +128,10 @@ class MainWindow final : public QWidget {
   std::array<int, 90> spokenBig_{};
   std::array<TextCell*, 2> nameCaptions_{};
   std::vector<std::pair<PictureBox*, std::string>> designPictures_;
+  // The line under the standings, and the problem with the data files last told in a box.
+  TextCell* savedLine_;
+  QString savedLineText_;
+  std::string problemTold_;
   TextCell *combinationTitle_, *lidiaRemark_, *massimoRemark_, *tagline_,
       *gameNumberCaption_, *gameOverCaption_, *opponentsCaption_, *drawCaption_,
       *markPrompt_, *drawnNumber_, *bigBoardDrawnNumber_, *bigBoardPromptLeft_, *bigBoardPromptRight_,

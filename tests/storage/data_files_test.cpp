@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <limits>
+#include <map>
+#include <set>
 
 #include "game/standings.h"
 #include "game/state.h"
+#include "storage/data_problems.h"
 #include "tests/storage/folders.h"
 #include "ui/colours.h"
 
@@ -357,43 +363,140 @@ TEST_F(DataFiles, SavingWithoutADataFolderWritesNothingAnywhere) {
   EXPECT_TRUE(QDir(QString::fromStdString(s.gameFolder)).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
-TEST_F(DataFiles, AFailedSaveIsSilentAndLeavesTheOldFile) {
+TEST_F(DataFiles, AFailedSaveLeavesTheOldFileAndIsToldOnceWithTheFolderAndTheReason) {
   ASSERT_TRUE(WriteMissingDataFiles(dir.gameFolder));
   const std::string dati = dir.gameFolder + "Brenvola/Dati";
   testing::MakeReadOnly(dati);
-  const std::optional<std::string> done = testing::RunAsOrdinaryUser([&] {
+  const std::optional<std::string> told = testing::RunAsOrdinaryUser([&] {
     GameState s = Career(dir.gameFolder);
-    DiskDataFiles child;
+    std::string sentences;
+    DataProblems problems([&](const std::string& sentence) { sentences += sentence + "\n"; });
+    DiskDataFiles child(&problems);
+    // At every combination, and then at the exit: the folder refuses them all.
+    child.SaveStandings(s);
     child.SaveStandings(s);
     child.SaveName(s);
     child.SaveOptions(s);
-    return std::string("carried on");
+    return sentences + "carried on";
   });
   testing::MakeWritable(dati);
-  EXPECT_EQ(done, "carried on");
+  EXPECT_EQ(told, "Non posso salvare la classifica in " + dati + ": permesso negato.\ncarried on");
   EXPECT_EQ(dir.Bytes("Classifica.txt"), kFreshStandings);
   EXPECT_EQ(dir.Bytes("Nome.txt"), Quoted({"Giocatore"}));
   EXPECT_EQ(QDir(QString::fromStdString(dati)).entryList(QDir::Files | QDir::Hidden).size(), 5);
 }
 
-TEST_F(DataFiles, AnUnreadableFileIsMendedAndKeptAside) {
-  const QByteArray old = Quoted({"2", "6", "12", "30", "60", "777"});
-  dir.Write("Montepremi.txt", old);
-  chmod(dir.File("Montepremi.txt").c_str(), 0);
-  testing::OpenToEveryone(dir.gameFolder + "Brenvola/Dati");
-  const std::optional<std::string> loaded = testing::RunAsOrdinaryUser([&] {
+// A file the player cannot read (another owner, mode 600) is not damage: it is neither moved
+// aside nor written over, not at the first save nor at later ones. Loading gives first
+// contents for the run, and the player is told once.
+TEST_F(DataFiles, AnUnreadableFileIsKeptAsItIsAndTold) {
+  const QByteArray old = Quoted({"1", "Lidia", "0", "0", "0", "1", "Lidia", "0", "0", "0",  //
+                                 "2", "Anna", "102", "0", "1", "2", "Anna", "102", "0", "1",  //
+                                 "3", "Massimo", "0", "0", "0", "3", "Massimo", "0", "0", "0"});
+  dir.Write("Classifica.txt", old);
+  dir.Write("Gioco.txt", Quoted({"41"}));
+  const std::string path = dir.File("Classifica.txt");
+  chmod(path.c_str(), 0600);  // root's, and not for anyone else
+  struct stat before {};
+  ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+  const std::string dati = dir.gameFolder + "Brenvola/Dati";
+  testing::OpenToEveryone(dati);
+  const std::optional<std::string> run = testing::RunAsOrdinaryUser([&] {
     GameState s;
     s.gameFolder = dir.gameFolder;
-    s.prizes(6) = 1;
-    DiskDataFiles child;
-    child.LoadPrizeTable(s);
-    child.SavePrizeTable(s);
-    return std::to_string(s.prizes(6));
+    std::string out;
+    DataProblems problems([&](const std::string& sentence) { out += sentence + "\n"; });
+    DiskDataFiles child(&problems);
+    child.LoadStandings(s);
+    child.LoadGameNumber(s);
+    out += "loaded " + s.standings(Player::Human).name + " " + std::to_string(s.standings(Player::Human).points) + "\n";
+    s.standings(Player::Human).points = 7;  // a combination
+    SortStandings(s);
+    s.gameNumber = 42;
+    child.SaveStandings(s);
+    child.SaveChanged(s);
+    child.SaveStandings(s);  // the next combination
+    return out;
   });
-  chmod(dir.File("Montepremi.txt.bad").c_str(), 0644);
-  EXPECT_EQ(loaded, "120");  // the first contents
-  EXPECT_EQ(testing::ReadBytes(dir.File("Montepremi.txt.bad")), old);
-  EXPECT_EQ(dir.Bytes("Montepremi.txt"), Quoted({"2", "6", "12", "30", "60", "120"}));
+  EXPECT_EQ(run, "Non posso leggere la classifica in " + dati +
+                     ": permesso negato. Il file resta com'\xC3\xA8 e non verr\xC3\xA0 sovrascritto.\n"
+                     "loaded Giocatore 0\n");
+  struct stat after {};
+  ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(dir.Bytes("Classifica.txt"), old);
+  EXPECT_FALSE(Exists(path + ".bad"));
+  EXPECT_EQ(dir.Bytes("Gioco.txt"), Quoted({"42"}));  // the other files are saved as usual
+  for (const QString& entry : QDir(QString::fromStdString(dati)).entryList(QDir::AllEntries | QDir::Hidden))
+    EXPECT_FALSE(entry.contains(".bad")) << entry.toStdString();
+}
+
+// Saving what changed: after every event only the files whose contents the record changed
+// are written (a rename gives the file a new inode); a file not read whole at the start is
+// written at the first check, a damaged one moved aside first.
+TEST_F(DataFiles, OnlyTheFilesTheRecordChangedAreSaved) {
+  ASSERT_TRUE(WriteMissingDataFiles(dir.gameFolder));
+  dir.Write("Gioco.txt", "\"4");  // cut short
+  auto inode = [&](const char* name) {
+    struct stat st {};
+    return ::lstat(dir.File(name).c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  GameState s = Fresh();
+  files.LoadStandings(s);
+  files.LoadPrizeTable(s);
+  files.LoadGameNumber(s);
+  files.LoadOptions(s);
+  EXPECT_EQ(files.LoadName(dir.gameFolder), "Giocatore");
+  const struct {
+    const char* what;
+    std::function<void(GameState&)> change;
+    std::set<std::string> written;
+  } cases[] = {
+      {"the damaged counter, at the first check", [](GameState&) {}, {"Gioco.txt"}},
+      {"nothing", [](GameState&) {}, {}},
+      {"the colour", [](GameState& g) { g.options.backgroundColour = 3; }, {"Opzioni.txt"}},
+      {"a new game", [](GameState& g) {
+         ++g.gameNumber;
+         GrowPrizeTable(g);
+       }, {"Gioco.txt", "Montepremi.txt"}},
+      {"the name handed over", [](GameState& g) {
+         g.standings(Player::Human).name = "Anna";
+         g.rankedStandings(2).name = "Anna";
+       }, {"Classifica.txt", "Nome.txt"}},
+      {"the same again", [](GameState&) {}, {}},
+  };
+  for (const auto& c : cases) {
+    std::map<std::string, ino_t> before;
+    for (std::string_view name : kDataFileNames) before[std::string(name)] = inode(std::string(name).c_str());
+    c.change(s);
+    files.SaveChanged(s);
+    std::set<std::string> written;
+    for (std::string_view name : kDataFileNames)
+      if (inode(std::string(name).c_str()) != before[std::string(name)]) written.insert(std::string(name));
+    EXPECT_EQ(written, c.written) << c.what;
+  }
+  EXPECT_EQ(dir.Bytes("Gioco.txt.bad"), "\"4");
+  EXPECT_EQ(dir.Bytes("Gioco.txt"), Quoted({"1"}));
+  EXPECT_EQ(dir.Bytes("Nome.txt"), Quoted({"Anna"}));
+  EXPECT_EQ(dir.Bytes("Opzioni.txt"), Quoted({"No", "S\xEC", "3"}) + "13626110\r\n");
+}
+
+// Nothing is written once saving has stopped (no folder to keep the data in), nor anywhere
+// when the record has no game folder.
+TEST_F(DataFiles, NoFolderNoSave) {
+  GameState s;  // gameFolder ""
+  s.options.backgroundColour = 5;
+  DataProblems problems([](const std::string& sentence) { ADD_FAILURE() << sentence; });
+  DiskDataFiles quiet(&problems);
+  quiet.SaveChanged(s);
+  quiet.SaveOptions(s);
+  EXPECT_FALSE(Exists("/Brenvola"));
+  s.gameFolder = dir.gameFolder;
+  quiet.StopSaving();
+  quiet.SaveChanged(s);
+  quiet.SaveOptions(s);
+  EXPECT_FALSE(Exists(dir.File("Opzioni.txt")));
 }
 
 TEST_F(DataFiles, StandingsSavedAtEveryTurnComeBackAtTheNextStart) {

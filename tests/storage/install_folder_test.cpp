@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <pwd.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@
 
 #include "game/state.h"
 #include "storage/data_files.h"
+#include "storage/data_problems.h"
 #include "tests/storage/folders.h"
 
 namespace brenvola {
@@ -266,6 +270,155 @@ TEST(InstallFolder, WhenNothingCanBeWrittenTheGameStillReadsTheWinner) {
   testing::MakeWritable(user);
   EXPECT_EQ(chosen, installed);
   EXPECT_FALSE(Exists(user + "Brenvola"));
+}
+
+
+// A small disk of its own, mounted for the test (only root may), that can be filled up.
+class SmallDisk {
+ public:
+  SmallDisk(const std::string& at, int pages) : at_(at) {
+    testing::MakeFolder(at, "");
+    const std::string options = "size=" + std::to_string(pages * 4096) + ",mode=0777";
+    mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  // Fills the disk up, leaving the given number of pages free.
+  void Fill(int pagesLeft) {
+    struct statvfs vfs {};
+    ::statvfs(at_.c_str(), &vfs);
+    const long long free = static_cast<long long>(vfs.f_bavail) * vfs.f_frsize;
+    testing::WriteBytes(at_ + "/zavorra", QByteArray(free - pagesLeft * 4096LL, 'z'));
+  }
+  void Empty() { QFile::remove(QString::fromStdString(at_ + "/zavorra")); }
+
+ private:
+  std::string at_;
+  bool mounted_ = false;
+};
+
+// A full disk at the first start: the set-up gets as far as the disk lets it, tells why it
+// stopped, and does not write the marker, so the folder does not count as set up; the game
+// still plays from it. At the next start, with room again, the set-up is finished: nothing
+// already there is written again, and the marker comes last.
+TEST(InstallFolder, ASetUpStoppedByAFullDiskIsFinishedAtTheNextStart) {
+  TempRoot root;
+  const std::string installed = Installation(root, "sistema");
+  testing::MakeReadOnly(installed + "Brenvola/Dati");
+  const std::string user = root.Prefix("piccolo");
+  SmallDisk disk(user, 16);
+  if (!disk.mounted()) GTEST_SKIP() << "only root can mount the small disk";
+  disk.Fill(2);  // room for two data files
+
+  const std::vector<std::string> candidates = {installed, user};
+  const std::optional<std::string> first = testing::RunAsOrdinaryUser([&] {
+    std::string told;
+    DataProblems problems([&](const std::string& sentence) { told += sentence + "\n"; });
+    const OpenedFolder opened = OpenDataFolder(candidates, user, &problems);
+    return opened.gameFolder + "\n" + told;
+  });
+  EXPECT_EQ(first, user + "\nNon posso salvare la classifica in " + user + "Brenvola/Dati: disco pieno.\n");
+  const DataFolder mine{root, "piccolo"};
+  EXPECT_EQ(mine.Bytes("Opzioni.txt"), DataFolder(root, "sistema").Bytes("Opzioni.txt"));
+  EXPECT_EQ(mine.Bytes("Montepremi.txt"), DataFolder(root, "sistema").Bytes("Montepremi.txt"));
+  EXPECT_FALSE(Exists(mine.File("Classifica.txt")));
+  EXPECT_FALSE(Exists(mine.File("Nome.txt")));  // not finished: no marker
+  EXPECT_FALSE(HoldsInstallMarker(user));
+  for (const QString& e : QDir(QString::fromStdString(user + "Brenvola/Dati")).entryList(QDir::Hidden | QDir::Files))
+    EXPECT_TRUE(e == ".brenvola.lock" || e == "Opzioni.txt" || e == "Montepremi.txt") << e.toStdString();
+
+  struct stat opzioni {};
+  ASSERT_EQ(::lstat(mine.File("Opzioni.txt").c_str(), &opzioni), 0);
+  disk.Empty();
+  const std::optional<std::string> next = testing::RunAsOrdinaryUser([&] {
+    std::string told;
+    DataProblems problems([&](const std::string& sentence) { told += sentence; });
+    return OpenDataFolder(candidates, user, &problems).gameFolder + told;
+  });
+  EXPECT_EQ(next, user);
+  EXPECT_TRUE(HoldsInstallMarker(user));
+  for (std::string_view name : kDataFileNames)
+    EXPECT_EQ(mine.Bytes(name), DataFolder(root, "sistema").Bytes(name)) << name;
+  struct stat again {};
+  ASSERT_EQ(::lstat(mine.File("Opzioni.txt").c_str(), &again), 0);
+  EXPECT_EQ(again.st_ino, opzioni.st_ino);  // what was there stayed
+  for (const char* folder : kShared)
+    EXPECT_EQ(Clean(LinkTarget(user + "Brenvola/" + folder)), Clean(installed + "Brenvola/" + folder)) << folder;
+  testing::MakeWritable(installed + "Brenvola/Dati");
+}
+
+// Where the data cannot be kept at all, the game says so once and plays from the
+// installation without trying to save there.
+TEST(InstallFolder, NoFolderForTheDataIsTold) {
+  TempRoot root;
+  const std::string installed = Installation(root, "sistema");
+  testing::MakeReadOnly(installed + "Brenvola/Dati");
+  const std::string plain = root.Prefix("semplice") + "un-file";
+  testing::WriteBytes(plain, "non una cartella");
+  const std::string locked = root.Prefix("chiusa");
+  testing::MakeReadOnly(locked);
+  const struct {
+    const char* what;
+    std::string user;
+    std::string told;
+  } cases[] = {
+      {"the user's data folder is a file", plain + "/",
+       "Non posso preparare la cartella dei dati " + plain +
+           "/Brenvola/Dati: nel percorso c'\xC3\xA8 un file dove serve una cartella. Si gioca senza salvare."},
+      {"a home the user may not write in", locked + ".local/share/",
+       "Non posso preparare la cartella dei dati " + locked +
+           ".local/share/Brenvola/Dati: permesso negato. Si gioca senza salvare."},
+      {"no home at all", "",
+       "Non trovo la cartella dell'utente dove salvare i dati. Si gioca senza salvare."},
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> run = testing::RunAsOrdinaryUser([&] {
+      std::string told;
+      DataProblems problems([&](const std::string& sentence) { told += sentence; });
+      const OpenedFolder opened = OpenDataFolder({installed, c.user}, c.user, &problems);
+      return opened.gameFolder + (opened.canSave ? " salva " : " non salva ") + told;
+    });
+    EXPECT_EQ(run, installed + " non salva " + c.told) << c.what;
+  }
+  EXPECT_FALSE(Exists(locked + ".local"));
+  testing::MakeWritable(locked);
+  testing::MakeWritable(installed + "Brenvola/Dati");
+}
+
+
+// The marker waits for the links too: where the picture and sound folders cannot be linked,
+// the data files are set up and kept, the player is told, and the folder does not count as
+// set up until the links are there.
+TEST(InstallFolder, NoMarkerWhileThePicturesCannotBeLinked) {
+  TempRoot root;
+  const std::string installed = Installation(root, "sistema");
+  testing::MakeReadOnly(installed + "Brenvola/Dati");
+  const std::string user = root.Prefix("xdg");
+  testing::MakeFolder(user, "Brenvola/Dati");
+  testing::OpenToEveryone(user + "Brenvola/Dati");
+  testing::MakeReadOnly(user + "Brenvola");  // no link can be made beside Dati
+  const std::vector<std::string> candidates = {installed, user};
+  auto start = [&] {
+    return testing::RunAsOrdinaryUser([&] {
+      std::string told;
+      DataProblems problems([&](const std::string& sentence) { told += sentence; });
+      return OpenDataFolder(candidates, user, &problems).gameFolder + " " + told;
+    });
+  };
+  EXPECT_EQ(start(), user + " Non posso collegare le immagini e i suoni in " + user +
+                         "Brenvola: permesso negato.");
+  const DataFolder mine{root, "xdg"};
+  for (std::string_view name : {"Opzioni.txt", "Montepremi.txt", "Classifica.txt", "Gioco.txt"})
+    EXPECT_TRUE(Exists(mine.File(name))) << name;
+  EXPECT_FALSE(Exists(mine.File("Nome.txt")));
+  // With the folder open again, the next start makes the links and then the marker.
+  testing::OpenToEveryone(user + "Brenvola");
+  EXPECT_EQ(start(), user + " ");
+  EXPECT_TRUE(HoldsInstallMarker(user));
+  EXPECT_EQ(testing::ReadBytes(user + "Brenvola/Natale/07.jpg"), "picture");
+  testing::MakeWritable(installed + "Brenvola/Dati");
 }
 
 }  // namespace

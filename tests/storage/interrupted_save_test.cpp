@@ -7,11 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <random>
+
+#include <QDir>
 
 #include "game/standings.h"
 #include "game/state.h"
 #include "storage/data_files.h"
+#include "storage/install_folder.h"
+#include "storage/whole_file.h"
 #include "tests/storage/folders.h"
 
 namespace brenvola {
@@ -100,6 +105,27 @@ TEST(InterruptedSave, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
   EXPECT_GT(sawNew, 0);
   RecordProperty("old", sawOld);
   RecordProperty("new", sawNew);
+
+  // A kill between the new file's creation and its rename leaves the new file behind. The
+  // next start, holding the folder's lock, removes every one of them and nothing else.
+  ASSERT_TRUE(WriteMissingDataFiles(dir.gameFolder));
+  const QByteArray kept = dir.Bytes("Classifica.txt");
+  auto leftovers = [&] {
+    int n = 0;
+    for (const QString& e : QDir(QString::fromStdString(dir.gameFolder + "Brenvola/Dati")).entryList(QDir::Files | QDir::Hidden))
+      n += IsUnfinishedSave(e.toStdString(), "Classifica.txt");
+    return n;
+  };
+  const int left = leftovers();
+  std::printf("%d kills left %d unfinished saves behind\n", kRounds, left);
+  RecordProperty("leftovers", left);
+  {
+    const OpenedFolder next = OpenDataFolder({dir.gameFolder}, "");
+    EXPECT_TRUE(next.lock.held());
+    EXPECT_EQ(next.gameFolder, dir.gameFolder);
+  }
+  EXPECT_EQ(leftovers(), 0);
+  EXPECT_EQ(dir.Bytes("Classifica.txt"), kept);
 }
 
 }  // namespace

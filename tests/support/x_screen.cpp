@@ -40,7 +40,47 @@ void Xdo(const QStringList& args) { RunTool("xdotool", args, 10000, Streams::kSt
 
 // --- The screen --------------------------------------------------------------------------------
 
-QImage Shot() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+namespace {
+QString shotDisplay;  // "" for the test's own screen
+}  // namespace
+
+void ShootFrom(const QString& display) { shotDisplay = display; }
+
+QImage Shot() {
+  if (!shotDisplay.isEmpty()) {
+    QProcess import;
+    import.start("import", {"-display", shotDisplay, "-window", "root", "png:-"});
+    if (!import.waitForFinished(20000)) {
+      import.kill();
+      import.waitForFinished(5000);
+      return {};
+    }
+    return QImage::fromData(import.readAllStandardOutput(), "PNG");
+  }
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->grabWindow(0).toImage() : QImage();
+}
+
+XServer::XServer(const QStringList& options) {
+  server_.start("Xvfb", QStringList{"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"} + options);
+  if (!server_.waitForStarted(10000)) return;
+  QByteArray number;
+  QElapsedTimer t;
+  t.start();
+  while (!number.contains('\n') && t.elapsed() < 20000 && server_.state() == QProcess::Running) {
+    server_.waitForReadyRead(500);
+    number += server_.readAllStandardOutput();
+  }
+  if (number.contains('\n')) display_ = ":" + QString::fromLatin1(number.trimmed());
+}
+
+XServer::~XServer() { Kill(); }
+
+void XServer::Kill() {
+  if (server_.state() == QProcess::NotRunning) return;
+  server_.kill();
+  server_.waitForFinished(10000);
+}
 QRgb Pixel(const QImage& img, QPoint p) { return img.pixel(p) & 0xFFFFFF; }
 
 void Click(QPoint p) {

@@ -50,7 +50,29 @@ void Xdo(const QStringList& args);
 
 // --- The screen --------------------------------------------------------------------------------
 
+// The whole screen. Taken from the test's own screen, or, once ShootFrom has named one, from
+// that X display (through ImageMagick's import): a test that runs the game on an X server of
+// its own, which it may kill under the game, never connects to it itself.
 QImage Shot();
+void ShootFrom(const QString& display);
+
+// A virtual X server of a test's own on a free display, 1024 × 768; `options` are added to
+// Xvfb's (e.g. "-ac" to let another local user in). Killed when it goes, or earlier by Kill,
+// as a display lost under a running game.
+class XServer {
+ public:
+  explicit XServer(const QStringList& options = {});
+  ~XServer();
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+  // ":N", or "" when the server did not start.
+  const QString& display() const { return display_; }
+  void Kill();
+
+ private:
+  QProcess server_;
+  QString display_;
+};
 QRgb Pixel(const QImage& img, QPoint p);
 void Click(QPoint p);
 
