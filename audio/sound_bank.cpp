@@ -14,6 +14,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -31,20 +32,16 @@ constexpr int kChunkFrames = 1024;  // 32 ms of output per mixing pass
 // only hold memory. Short noises such as the click stay.
 constexpr double kKeepSeconds = 0.5;
 
-// True when the file starts like a RIFF/WAVE file. Anything else (a text, a picture, another
-// audio format, a folder) is refused before the mixer sees it, so it stays silent.
-bool LooksLikeWav(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  unsigned char head[12];
-  const bool ok = std::fread(head, 1, sizeof head, f) == sizeof head &&
-                  std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
-  std::fclose(f);
-  return ok;
-}
-
+// A sound read whole. Its header is read first: anything but a WAV file (a text, a picture,
+// another audio format, a folder), and a WAV file past the game's bounds (an absurd rate,
+// more channels than stereo, longer than a sound read whole may be), is refused before the
+// mixer sees it, so it stays silent.
 Mix_Chunk* ReadWav(const std::string& path) {
-  if (!LooksLikeWav(path)) return nullptr;
+  std::FILE* f = std::fopen(path.c_str(), "rbe");
+  if (!f) return nullptr;
+  const std::optional<WavHeader> header = ReadWavHeader(f);
+  std::fclose(f);
+  if (!header || !SoundWithinBounds(*header, kLongestWholeSound)) return nullptr;
   Mix_Chunk* chunk = Sdl().Mix_LoadWAV_RW(Sdl().SDL_RWFromFile(path.c_str(), "rb"), 1);
   if (chunk && chunk->alen == 0) {
     Sdl().Mix_FreeChunk(chunk);
@@ -387,7 +384,7 @@ void SoundBank::Impl::Loader() {
     busy = true;
     lock.unlock();
     // A music piece streams from its file; one the stream cannot read (another encoding)
-    // is read whole, as every other sound.
+    // is read whole, as every other sound, if it is short enough to be.
     std::unique_ptr<WavStream> stream;
     Mix_Chunk* chunk = nullptr;
     if (IsMusicSound(n)) stream = WavStream::Open(path, kOutputRate, kOutputChannels);

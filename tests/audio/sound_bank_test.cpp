@@ -13,6 +13,7 @@
 
 #include "audio/sound_bank.h"
 #include "audio/sound_files.h"
+#include "tests/support/crafted_sounds.h"
 #include "wav_tools.h"
 
 namespace brenvola {
@@ -209,6 +210,40 @@ TEST_F(DiskBank, UnusableFilesStaySilentAndTheBankGoesOn) {
 
   EXPECT_EQ(test::FindAll(out, good).size(), 1u);
   EXPECT_EQ(test::NonZero(out), test::NonZero(good)) << "nothing but the good element sounded";
+}
+
+// Files whose headers claim what no sound of the game can be stay silent, as missing ones do,
+// whether read whole (a number, a remark) or streamed (a music piece); sounds within the
+// bounds, at their edges, still play.
+TEST_F(DiskBank, SoundsPastTheBoundsStaySilentTheOthersPlay) {
+  using test::WavClaim;
+  struct Case {
+    const char* what;
+    int element;
+    WavClaim claim;
+    bool plays;
+  };
+  const Case cases[] = {
+      {"a number at 1 Hz", 1, {1, 1, 1, 16, 32000}, false},
+      {"a number in 65535 channels", 2, {1, 65535, 22050, 16, 32000}, false},
+      {"a number in 200 channels", 3, {1, 200, 22050, 16, 32000}, false},
+      {"a number 31 s long", 4, {1, 1, 8000, 8, 248000}, false},
+      {"a number claiming 4 GB with 32 KB there", 5, {1, 1, 22050, 16, 32000, 0xFFFFFFF0LL}, false},
+      {"a remark at 96000 Hz", 94, {1, 1, 96000, 16, 192000}, false},
+      {"a music piece at 1 Hz", 110, {1, 1, 1, 16, 32000}, false},
+      {"a music piece in 3 channels", 111, {1, 3, 32000, 16, 192000}, false},
+      {"a music piece in 24 bits, 40 s: too long to read whole", 112, {1, 1, 8000, 24, 960000}, false},
+      {"a music piece of floats at 1 Hz", 113, {3, 2, 1, 32, 32000}, false},
+      {"a number at 8000 Hz", 6, {1, 1, 8000, 16, 16000}, true},
+      {"a remark at 48000 Hz in stereo", 95, {1, 2, 48000, 16, 192000}, true},
+      {"a music piece at 8000 Hz, 40 s: streamed", 114, {1, 1, 8000, 8, 320000}, true},
+      {"a music piece in 24 bits, 2 s: read whole", 115, {1, 1, 22050, 24, 132300}, true},
+  };
+  for (const Case& c : cases) test::WriteText(File(c.element), test::CraftedWav(c.claim));
+  SoundBank& bank = Open();
+  for (const Case& c : cases) bank.PlaySound(c.element);
+  bank.WaitForLoads();
+  for (const Case& c : cases) EXPECT_EQ(bank.Sounding(c.element), c.plays) << c.what;
 }
 
 TEST_F(DiskBank, FileIsReadAtItsFirstPlayNotWhenBound) {

@@ -7,7 +7,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
-#include "tests/support/crafted_media.h"
+#include "tests/support/crafted_pictures.h"
 #include "ui/jpeg_reader.h"
 #include "ui/picture_prefetch.h"
 
