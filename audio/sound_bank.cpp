@@ -167,6 +167,11 @@ struct SoundBank::Impl {
   void MixMusic(Uint8* out, int len);
   static void SDLCALL MusicHook(void* udata, Uint8* stream, int len) { static_cast<Impl*>(udata)->MixMusic(stream, len); }
   bool Silent() const { return driverChecked && !driverUp; }
+  // The loader is done with what it did with the lock released: whoever waits for it may go on.
+  void NotBusy() {
+    busy = false;
+    idle.notify_all();
+  }
 };
 
 std::atomic<SoundBank::Impl*> SoundBank::Impl::current{nullptr};
@@ -253,7 +258,7 @@ void SoundBank::Impl::StartDriver(std::unique_lock<std::mutex>& lock) {
     up = Sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   }
   lock.lock();
-  busy = false;
+  NotBusy();
   driverUp = up;
   driverChecked = true;
   idle.notify_all();
@@ -290,7 +295,7 @@ bool SoundBank::Impl::OpenDevice(std::unique_lock<std::mutex>& lock) {
     Sdl().Mix_ChannelFinished(ChannelStopped);
   }
   lock.lock();
-  busy = false;
+  NotBusy();
   device = ok ? Device::Open : Device::Closed;
   quietCounting = false;
   return ok;
@@ -311,7 +316,7 @@ void SoundBank::Impl::CloseDevice(std::unique_lock<std::mutex>& lock) {
     for (Element& e : el) e.streaming = false;
   }
   lock.lock();
-  busy = false;
+  NotBusy();
   device = Device::Closed;
   for (int n = 0; n < kSoundCount; ++n) stopped[n] = true;  // every sound was halted
   LetGoOfPlayedSounds();
@@ -390,7 +395,7 @@ void SoundBank::Impl::Loader() {
     if (IsMusicSound(n)) stream = WavStream::Open(path, kOutputRate, kOutputChannels);
     if (!stream) chunk = ReadWav(path);
     lock.lock();
-    busy = false;
+    NotBusy();
     Element& now = el[n];
     if (now.binding != binding || now.state != State::Loading) {
       if (chunk) Sdl().Mix_FreeChunk(chunk);  // bound to another folder while reading
@@ -430,7 +435,10 @@ SoundBank::~SoundBank() = default;
 
 void SoundBank::Bind(const std::string& lblDir) {
   Impl& b = *impl_;
-  std::lock_guard lock(b.m);
+  std::unique_lock lock(b.m);
+  // Not while the loader opens or closes the device or reads a file: the mixer is not to be
+  // asked to halt and free from two threads at once.
+  b.idle.wait(lock, [&b] { return !b.busy; });
   const bool open = b.device == Impl::Device::Open;
   for (int n = 0; n < kSoundCount; ++n) {
     Impl::Element& e = b.el[n];

@@ -2,6 +2,7 @@
 // mixed output, sample by sample, and how the bank behaves with bad files or no device.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "audio/sdl_library.h"
 #include "audio/sound_bank.h"
 #include "audio/sound_files.h"
 #include "tests/support/crafted_sounds.h"
@@ -538,6 +540,106 @@ INSTANTIATE_TEST_SUITE_P(Elements, DiskBankQuiet,
                                            QuietCase{7, 1.0, "LongReadAgain"},          // read whole, let go
                                            QuietCase{kFirstMusicSound, 1.0, "Music"}),  // streamed
                          [](const ::testing::TestParamInfo<QuietCase>& info) { return std::string(info.param.kind); });
+
+
+// Binding halts and frees the sounds read before, and SDL_mixer is not to be asked from two
+// threads at once: Bind waits while the bank's loader opens or closes the device or reads a
+// file. The mixer's functions are wrapped here so that each of these takes a while, and Bind
+// comes in the middle of it.
+struct SlowMixer {
+  enum class Step { kClosing, kOpening, kReading };
+  static inline std::atomic<int> inside{0};       // a slowed call under way
+  static inline std::atomic<int> freedInside{0};  // chunks freed meanwhile
+  static inline sdl::Library original;
+  static void Slowly() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+  static void CloseAudio() {
+    ++inside;
+    Slowly();
+    original.Mix_CloseAudio();
+    --inside;
+  }
+  static int OpenAudioDevice(int rate, Uint16 format, int channels, int chunk, const char* device, int changes) {
+    ++inside;
+    Slowly();
+    const int r = original.Mix_OpenAudioDevice(rate, format, channels, chunk, device, changes);
+    --inside;
+    return r;
+  }
+  static Mix_Chunk* LoadWav(SDL_RWops* src, int freeSrc) {
+    ++inside;
+    Slowly();
+    Mix_Chunk* c = original.Mix_LoadWAV_RW(src, freeSrc);
+    --inside;
+    return c;
+  }
+  static void FreeChunk(Mix_Chunk* chunk) {
+    if (inside > 0) ++freedInside;
+    original.Mix_FreeChunk(chunk);
+  }
+};
+
+class DiskBankBind : public DiskBank, public ::testing::WithParamInterface<SlowMixer::Step> {
+ protected:
+  void TearDown() override {
+    DiskBank::TearDown();  // the bank goes first, then the mixer's own functions come back
+    if (library_) *library_ = SlowMixer::original;
+  }
+  sdl::Library* library_ = nullptr;
+};
+
+TEST_P(DiskBankBind, BindWaitsForTheLoader) {
+  using Step = SlowMixer::Step;
+  const Step step = GetParam();
+  Put(kClickSound, test::Tone(2000, 0.3, 4000, kRate));  // short: kept once read
+  Put(7, test::Tone(660, 1.0, 8000, kRate));
+  // The functions are looked up once per process; they are wrapped before the bank uses them.
+  library_ = const_cast<sdl::Library*>(sdl::Load());
+  ASSERT_NE(library_, nullptr);
+  SlowMixer::original = *library_;
+  SlowMixer::inside = 0;
+  SlowMixer::freedInside = 0;
+  library_->Mix_FreeChunk = SlowMixer::FreeChunk;
+  SoundBank& bank = Open(step == Step::kReading ? 60000 : 200);
+  bank.PlaySound(kClickSound);
+  bank.WaitForLoads();
+  for (int waited = 0; waited < 3000 && bank.Sounding(kClickSound); waited += 10) Sleep(10);
+  switch (step) {
+    case Step::kClosing:  // the device closes once the game has been quiet a while
+      library_->Mix_CloseAudio = SlowMixer::CloseAudio;
+      break;
+    case Step::kOpening:  // the device is closed; the next sound opens it
+      for (int waited = 0; waited < 5000 && bank.DeviceOpen(); waited += 10) Sleep(10);
+      ASSERT_FALSE(bank.DeviceOpen());
+      library_->Mix_OpenAudioDevice = SlowMixer::OpenAudioDevice;
+      bank.PlaySound(kClickSound);
+      break;
+    case Step::kReading:  // the device stays open; a number is read from its file
+      library_->Mix_LoadWAV_RW = SlowMixer::LoadWav;
+      bank.PlaySound(7);
+      break;
+  }
+  for (int waited = 0; waited < 5000 && SlowMixer::inside == 0; waited += 2) Sleep(2);
+  ASSERT_GT(SlowMixer::inside, 0) << "the loader never came to the slowed step";
+  bank.Bind(root_.string() + "/");
+  EXPECT_EQ(SlowMixer::inside, 0) << "Bind returned while the loader was still in the mixer";
+  EXPECT_EQ(SlowMixer::freedInside, 0) << "a sound was freed while the loader was in the mixer";
+  // The bank goes on: the click, read again from its file after the binding, still plays.
+  bank.PlaySound(kClickSound);
+  bank.WaitForLoads();
+  EXPECT_TRUE(bank.Sounding(kClickSound));
+}
+
+INSTANTIATE_TEST_SUITE_P(LoaderSteps, DiskBankBind,
+                         ::testing::Values(SlowMixer::Step::kClosing, SlowMixer::Step::kOpening,
+                                           SlowMixer::Step::kReading),
+                         [](const ::testing::TestParamInfo<SlowMixer::Step>& info) {
+                           switch (info.param) {
+                             case SlowMixer::Step::kClosing: return std::string("WhileTheDeviceCloses");
+                             case SlowMixer::Step::kOpening: return std::string("WhileTheDeviceOpens");
+                             case SlowMixer::Step::kReading: return std::string("WhileAFileIsRead");
+                           }
+                           return std::string();
+                         });
 
 }  // namespace
 }  // namespace brenvola
