@@ -236,14 +236,25 @@ Result Play(const std::string& exe, const fs::path& tree, const Case& c, long ca
     BoardPlayer human(places);
     if (failed.empty()) {
       Click(places.Centre("lblPulsante(1)"));  // "Nuovo"
-      QElapsedTimer clock;
+      QElapsedTimer clock, quiet;
       clock.start();
       while (clock.elapsed() < gameSeconds * 1000LL && !watch.capped() && kill(static_cast<pid_t>(game.pid()), 0) == 0) {
         if (GranpienoWins(standings) > granpienoBefore) {
           r.ended = true;
           break;
         }
-        human.Play(Shot());
+        const QImage img = Shot();
+        // A game can also end with the bag empty before Granpieno: all ninety drawn, and no
+        // draw or prompt any more (the next draw comes within 0.3 s at ten times speed).
+        if (human.drawnSeen().size() < 90 || places.PromptShown(img) || places.BigBoardShown(img)) {
+          quiet.invalidate();
+        } else if (!quiet.isValid()) {
+          quiet.start();
+        } else if (quiet.elapsed() > 3000) {
+          r.ended = true;
+          break;
+        }
+        human.Play(img);
       }
       r.drawsSeen = static_cast<int>(human.drawnSeen().size());
       if (!watch.capped() && kill(static_cast<pid_t>(game.pid()), 0) == 0)
