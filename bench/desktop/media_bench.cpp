@@ -220,7 +220,21 @@ struct Result {
   std::string exit;  // empty: "Esci" answered and the program ended
 };
 
+// No window of an earlier game is left on the screen (one ended at the cap takes a while
+// to go), so that the name is not typed into it.
+void WaitForNoGameWindow() {
+  for (int i = 0; i < 100; ++i) {
+    if (xscreen::RunTool("xdotool", {"search", "--name", "^Brenvola$"}, 10000, xscreen::Streams::kStandardOutputOnly)
+            .output.trimmed()
+            .isEmpty())
+      return;
+    QThread::msleep(200);
+  }
+  throw std::runtime_error("a window of an earlier game stays on the screen");
+}
+
 Result Play(const std::string& exe, const fs::path& tree, const Case& c, long capKb, int gameSeconds) {
+  WaitForNoGameWindow();
   const Places places;
   GameCopy copy(exe, tree, kMusicOn, GameCopy::Media::kLinked, kSoundToNowhere);
   c.prepare(copy.Exe().parent_path() / "Brenvola");
