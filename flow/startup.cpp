@@ -69,6 +69,28 @@ bool NameFitsDataFiles(const std::string& name) {
   return decoder.isValid() && !decoder.hasError() && back == text;
 }
 
+std::string CleanName(const std::string& typed) {
+  QString name = QString::fromStdString(typed);
+  name.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  for (QChar& c : name) {
+    const char16_t u = c.unicode();
+    if (u == u'\t' || u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r' || u == 0x85 || u == 0x2028 || u == 0x2029)
+      c = QLatin1Char(' ');
+  }
+  name = name.normalized(QString::NormalizationForm_C).trimmed();
+  // A cut may leave a blank at the new end.
+  return QString::fromStdString(FitName(name.toStdString())).trimmed().toStdString();
+}
+
+namespace {
+// A computer player's name in any letter case: "lidia" and "MASSIMO" would otherwise stand in
+// the standings as a second Lidia or Massimo.
+bool IsName(const std::string& name, std::string_view computer) {
+  return QString::fromStdString(name).compare(QLatin1String(computer.data(), static_cast<qsizetype>(computer.size())),
+                                              Qt::CaseInsensitive) == 0;
+}
+}  // namespace
+
 Splash::Splash(SplashState& splash, GameState& main, Timers& mainTimers, RandomGenerator& rng,
                DataFiles& files, Hooks hooks)
     : s_(splash),
@@ -90,15 +112,15 @@ void Splash::LoadName() { s_.TxtNomeGiocatore = FitName(files_.LoadName(s_.lblDi
 
 void Splash::TxtNomeGiocatore_KeyDown(int keyCode, int /*shift*/) {
   if (keyCode != kKeyEnter) return;
-  // A name pasted past the longest a name may be is cut, not refused; blanks alone are no name.
-  s_.TxtNomeGiocatore = FitName(s_.TxtNomeGiocatore);
+  // A name pasted past the longest a name may be is cut, not refused; blanks alone are no
+  // name. The box shows the name as it is taken.
+  s_.TxtNomeGiocatore = CleanName(s_.TxtNomeGiocatore);
   const std::string& name = s_.TxtNomeGiocatore;
-  // Exact comparisons: "lidia" or "Massimo " are names like any other.
-  if (name == "Lidia") {
+  if (IsName(name, "Lidia")) {
     s_.lblSplash0 = kRefuseLidia;
     return;
   }
-  if (name == "Massimo") {
+  if (IsName(name, "Massimo")) {
     s_.lblSplash0 = kRefuseMassimo;
     return;
   }

@@ -10,7 +10,9 @@ void Turns::cmdInizia_Click() {
   s_.cmdIniziaEnabled = false;
   s_.lblNumeroEstrazioneVisible = true;
   s_.lblObiettivo = 2;
-  s_.combRow(6) = StateColour::White;
+  // The row of the last game's target turns white: Granpieno's after a game that ended with
+  // it, or the row the target had reached when the bag ran out before Granpieno.
+  s_.combRow.Fill(StateColour::White);
   s_.combRow(1) = StateColour::Pink;
   for (int i = 1; i <= 81; ++i) {
     s_.lblL(i).back = StateColour::White;

@@ -30,6 +30,8 @@ Prefetch& Pending() {
 QImage DecodePicture(const std::string& path, QSize size) {
   // The game's pictures are JPEGs, read without Qt's plugins; anything else goes to Qt.
   if (QImage jpeg = ReadJpeg(path, size); !jpeg.isNull()) return jpeg;
+  // A picture past the game's bounds is left undecoded by Qt's reader as well: an empty box.
+  if (!PictureWithinBounds(path, size)) return QImage();
   QImageReader reader(QString::fromStdString(path));
   if (!size.isEmpty()) reader.setScaledSize(size);
   return reader.read();

@@ -93,6 +93,33 @@ TEST(Verification, TheFirstCallOfAGameScoresNothingAndSchedulesTheFirstDraw) {
   EXPECT_EQ(t.s.lblCombPunti(6), 240);
 }
 
+// A bag that runs out before Granpieno ends the game at whatever target it had reached; the
+// prize table shows that row pink, and the next game starts with Ambo's row pink alone.
+class EmptyBag : public ::testing::TestWithParam<int> {};
+
+TEST_P(EmptyBag, TheNextGameShowsOnlyAmbosRowPink) {
+  const int row = GetParam();
+  const int targets[7] = {0, 2, 3, 4, 5, 15, 45};
+  Scene t;
+  t.s.lblPulsante(1).text = "Gioca!";
+  t.s.lblObiettivo = targets[row];
+  t.s.lblCombPunti(0) = row;
+  t.s.combRow(1) = StateColour::White;
+  t.s.combRow(row) = StateColour::Pink;
+  t.s.lblNumeriRimasti = 0;
+  t.game.VerifyTurn();
+  ASSERT_TRUE(t.s.lblFineGioco) << "the empty bag ends the game";
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(t.s.combRow(k), k == row ? StateColour::Pink : StateColour::White) << "row " << k;
+  ASSERT_EQ(t.s.lblPulsante(1).text, "Nuovo");
+  t.turns.StartFromMenu();
+  EXPECT_FALSE(t.s.lblFineGioco);
+  EXPECT_EQ(t.s.lblObiettivo, 2);
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(t.s.combRow(k), k == 1 ? StateColour::Pink : StateColour::White) << "row " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEveryTarget, EmptyBag, ::testing::Range(1, 7),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Row" + std::to_string(i.param); });
+
 TEST(Verification, SumsStopAtTheThirtyTwoBitBound) {
   Scene t;
   t.s.lblClassPunti2(kHuman) = 2147483000;
