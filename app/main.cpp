@@ -43,15 +43,18 @@ int main(int argc, char* argv[]) {
   const ScreenPixels screen{size.width(), size.height()};
 
   // The splash's pictures are decoded on other threads while the game's services and the
-  // splash's widgets are set up, at the sizes their boxes will have. (Where the player's own
-  // folder is still to be set up the paths differ and the boxes decode them themselves.)
+  // splash's widgets are set up, at the sizes their boxes will have in the screen's own pixels.
+  // (Where the player's own folder is still to be set up the paths differ and the boxes decode
+  // them themselves; what was decoded ahead is dropped once the splash has its pictures.)
   {
     Layout splashLayout = SplashLayout();
     if (NeedsScaling(screen)) ScaleSplash(splashLayout, screen);
     const std::string folder = FindInstallFolder(InstallFolderCandidates());
+    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
     for (const Element& e : splashLayout.elements)
       if (e.kind == ElementKind::Picture && !e.picture.empty())
-        PrefetchPicture(folder + e.picture, QSize(TwipsToPixels(e.width), TwipsToPixels(e.height)));
+        PrefetchPicture(folder + e.picture,
+                        DevicePixels(QSize(TwipsToPixels(e.width), TwipsToPixels(e.height)), ratio));
   }
 
   GameState s;
@@ -136,6 +139,9 @@ int main(int argc, char* argv[]) {
   splashWindow = std::make_unique<SplashWindow>(splashState, splashHandlers);
   splash.Form_Load(screen);
   splashWindow->render(splashState);
+  // The folder is chosen and the splash's boxes hold their pictures: anything still decoded
+  // ahead was for a folder or size not used.
+  DropPrefetchedPictures();
   splashWindow->show();
   splashWindow->activateWindow();
 

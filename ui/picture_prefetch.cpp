@@ -3,6 +3,7 @@
 
 #include <QImageReader>
 #include <QString>
+#include <cmath>
 #include <future>
 #include <map>
 #include <mutex>
@@ -26,6 +27,14 @@ Prefetch& Pending() {
 }
 
 }  // namespace
+
+QSize DevicePixels(QSize size, qreal ratio) {
+  if (ratio == 1.0) return size;
+  // Rounded up: a picture a fraction of a pixel larger than its box is shrunk by a hair,
+  // never enlarged.
+  return QSize(static_cast<int>(std::ceil(size.width() * ratio - 1e-6)),
+               static_cast<int>(std::ceil(size.height() * ratio - 1e-6)));
+}
 
 QImage DecodePicture(const std::string& path, QSize size) {
   // The game's pictures are JPEGs, read without Qt's plugins; anything else goes to Qt.
@@ -56,6 +65,17 @@ QImage TakePrefetchedPicture(const std::string& path, QSize size) {
   QImage image = it->second.image.get();
   p.byPath.erase(it);  // taken once
   return image;
+}
+
+void DropPrefetchedPictures() {
+  std::map<std::string, Request> dropped;
+  {
+    Prefetch& p = Pending();
+    std::lock_guard lock(p.m);
+    dropped.swap(p.byPath);
+  }
+  // Each request waits for its thread as it goes, outside the lock.
+  dropped.clear();
 }
 
 }  // namespace brenvola

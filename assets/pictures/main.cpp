@@ -24,16 +24,19 @@ using namespace pictures;
 
 namespace {
 
-// Sizes drawn: about twice the boxes of the 1024 × 768 window, in the boxes' proportions.
-constexpr int kCardW = 674, kCardH = 506;         // Natale/NN.jpg and the idle picture, box 337 × 253
-constexpr int kPhotoW = 548, kPhotoH = 366;       // player photos, box 274 × 183
-constexpr int kTitleW = 1262, kTitleH = 72;       // title bar picture, box 631 × 36
-constexpr int kSplashTitleW = 1346, kSplashTitleH = 184; // splash title, box 673 × 92
-constexpr int kSplashW = 1024, kSplashH = 768;    // splash background, drawn at the 1024 × 768 window it fills:
-                                                  // a bigger picture costs the splash its quick start
-constexpr int kExitW = 562, kExitH = 478;         // goodbye picture, box 281 × 239
-constexpr int kDedicaSceneW = 548, kDedicaSceneH = 744; // box 274 × 372
-constexpr int kEmblem = 594;                      // box 297 × 297
+// Sizes drawn: four times the boxes of the 1024 × 768 window, in the boxes' proportions, so
+// that every picture covers its box without enlargement on a 3840 × 2160 screen (where a box
+// grows 3.75 times across and 2.8 times down) and on a HiDPI screen at scale 2. On smaller
+// screens the game's reader shrinks them while decoding: at 1024 × 768 by exactly a quarter.
+constexpr int kScale = 4;
+constexpr int kCardW = 337 * kScale, kCardH = 253 * kScale;    // Natale/NN.jpg and the idle picture
+constexpr int kPhotoW = 274 * kScale, kPhotoH = 183 * kScale;  // player photos
+constexpr int kTitleW = 631 * kScale, kTitleH = 36 * kScale;   // title bar picture
+constexpr int kSplashTitleW = 673 * kScale, kSplashTitleH = 92 * kScale;  // splash title
+constexpr int kSplashW = 1024 * kScale, kSplashH = 768 * kScale;  // splash background, the whole window
+constexpr int kExitW = 281 * kScale, kExitH = 239 * kScale;    // goodbye picture
+constexpr int kDedicaSceneW = 274 * kScale, kDedicaSceneH = 372 * kScale;
+constexpr int kEmblem = 297 * kScale;
 const int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 struct Job {
