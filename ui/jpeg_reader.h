@@ -19,4 +19,8 @@ namespace brenvola {
 // the caller then asks Qt's reader.
 QImage ReadJpeg(const std::string& path, QSize size);
 
+// The size of the JPEG at `path`, read from its header alone; an invalid size when the file
+// is not a JPEG or cannot be read.
+QSize JpegSize(const std::string& path);
+
 }  // namespace brenvola

@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QString>
 #include <cmath>
+#include <filesystem>
 #include <future>
 #include <map>
 #include <mutex>
@@ -36,10 +37,24 @@ QSize DevicePixels(QSize size, qreal ratio) {
                static_cast<int>(std::ceil(size.height() * ratio - 1e-6)));
 }
 
+std::string PictureFileFor(const std::string& path, QSize size) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t dot = path.rfind('.');
+  if (size.isEmpty() || dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
+  std::string larger = path;
+  larger.insert(dot, "@4x");
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(larger, error)) return path;
+  // The picture's own size, from its header; one that cannot be read gives way to its copy.
+  const QSize own = JpegSize(path);
+  return own.isValid() && own.width() >= size.width() && own.height() >= size.height() ? path : larger;
+}
+
 QImage DecodePicture(const std::string& path, QSize size) {
+  const std::string file = PictureFileFor(path, size);
   // The game's pictures are JPEGs, read without Qt's plugins; anything else goes to Qt.
-  if (QImage jpeg = ReadJpeg(path, size); !jpeg.isNull()) return jpeg;
-  QImageReader reader(QString::fromStdString(path));
+  if (QImage jpeg = ReadJpeg(file, size); !jpeg.isNull()) return jpeg;
+  QImageReader reader(QString::fromStdString(file));
   if (!size.isEmpty()) reader.setScaledSize(size);
   return reader.read();
 }

@@ -14,8 +14,14 @@ namespace brenvola {
 // at this size fills its box pixel for pixel, with no second scaling when it is drawn.
 QSize DevicePixels(QSize size, qreal ratio);
 
-// The picture at `path` decoded straight at `size` (a JPEG shrinks while it is decoded), or at
-// its own size when `size` is empty; a null image when it cannot be read.
+// The file a box `size` device pixels large shows for the picture at `path`: the picture
+// itself, or the larger copy of it beside it ("Splash@4x.jpg" beside "Splash.jpg") when there
+// is one and the picture alone would have to be enlarged.
+std::string PictureFileFor(const std::string& path, QSize size);
+
+// The picture at `path` (or its larger copy, as above) decoded straight at `size` (a JPEG
+// shrinks while it is decoded), or at its own size when `size` is empty; a null image when it
+// cannot be read.
 QImage DecodePicture(const std::string& path, QSize size);
 
 // Starts decoding the picture at `path` at `size`. Several pictures may be on their way at

@@ -32,11 +32,17 @@ constexpr int kScale = 4;
 constexpr int kCardW = 337 * kScale, kCardH = 253 * kScale;    // Natale/NN.jpg and the idle picture
 constexpr int kPhotoW = 274 * kScale, kPhotoH = 183 * kScale;  // player photos
 constexpr int kTitleW = 631 * kScale, kTitleH = 36 * kScale;   // title bar picture
-constexpr int kSplashTitleW = 673 * kScale, kSplashTitleH = 92 * kScale;  // splash title
-constexpr int kSplashW = 1024 * kScale, kSplashH = 768 * kScale;  // splash background, the whole window
 constexpr int kExitW = 281 * kScale, kExitH = 239 * kScale;    // goodbye picture
 constexpr int kDedicaSceneW = 274 * kScale, kDedicaSceneH = 372 * kScale;
 constexpr int kEmblem = 297 * kScale;
+// The splash's two pictures come twice. The splash's first paint waits for them, and a
+// picture four times as large takes several times as long to decode even when shrunk while
+// decoding (the whole file is read): so Splash.jpg and TitoloSplash.jpg keep the sizes the
+// 1024 × 768 splash shows well, and Splash@4x.jpg and TitoloSplash@4x.jpg are drawn at four
+// times the boxes for the screens that need more. The game reads the smaller copy that covers
+// the box.
+constexpr int kSplashW = 1024, kSplashH = 768;            // splash background, the whole window
+constexpr int kSplashTitleW = 1346, kSplashTitleH = 184;  // splash title, box 673 × 92
 const int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 struct Job {
@@ -96,7 +102,9 @@ int main(int argc, char** argv)
     jobs.push_back({"tree", "Immagini/LidiaeMassimo.jpg", [] { return idlePicture(kCardW, kCardH); }});
     jobs.push_back({"tree", "Immagini/Titolo.jpg", [] { return titleBand(kTitleW, kTitleH); }});
     jobs.push_back({"tree", "Immagini/TitoloSplash.jpg", [] { return splashTitle(kSplashTitleW, kSplashTitleH); }});
+    jobs.push_back({"tree", "Immagini/TitoloSplash@4x.jpg", [] { return splashTitle(673 * kScale, 92 * kScale); }});
     jobs.push_back({"tree", "Immagini/Splash.jpg", [] { return splashBackground(kSplashW, kSplashH); }});
+    jobs.push_back({"tree", "Immagini/Splash@4x.jpg", [] { return splashBackground(1024 * kScale, 768 * kScale); }});
     jobs.push_back({"tree", "Immagini/Esci.jpg", [] { return exitPicture(kExitW, kExitH); }});
     jobs.push_back({"tree", "Immagini/Dedica1.jpg", [] { return dedicationScene(kDedicaSceneW, kDedicaSceneH); }});
     jobs.push_back({"tree", "Immagini/Dedica2.jpg", [] { return thanksEmblem(kEmblem, kEmblem); }});

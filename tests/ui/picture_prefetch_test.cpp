@@ -3,6 +3,7 @@
 // was not taken is dropped once the folder is chosen. The size a box asks for, in device pixels.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
 
@@ -79,6 +80,38 @@ TEST(PicturePrefetch, WhatWasNotTakenIsDroppedOnceTheFolderIsChosen) {
   PrefetchPicture(otherFolder, {80, 60});
   EXPECT_EQ(TakePrefetchedPicture(otherFolder, {80, 60}), Decoded(otherFolder, {80, 60}));
   DropPrefetchedPictures();  // nothing left: nothing happens
+}
+
+TEST(PicturePrefetch, TheLargerCopyIsReadOnlyWhenThePictureWouldBeEnlarged) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string small = WriteJpeg(dir, "s.jpg", {100, 75});
+  const std::string large = WriteJpeg(dir, "s@4x.jpg", {400, 300});
+  const std::string alone = WriteJpeg(dir, "alone.jpg", {100, 75});
+  QFile broken(dir.filePath("broken.jpg"));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("not a picture");
+  broken.close();
+  const std::string brokensLarger = WriteJpeg(dir, "broken@4x.jpg", {400, 300});
+  struct Case {
+    std::string path;
+    QSize box;
+    std::string read;
+  };
+  const Case cases[] = {
+      {small, {100, 75}, small},   // covered exactly
+      {small, {50, 40}, small},    // shrunk
+      {small, {}, small},          // at its own size
+      {small, {101, 75}, large},   // one pixel more across
+      {small, {100, 76}, large},   // one pixel more down
+      {small, {800, 600}, large},  // larger than both: the largest there is
+      {alone, {400, 300}, alone},  // no copy beside it
+      {dir.filePath("broken.jpg").toStdString(), {50, 40}, brokensLarger},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PictureFileFor(c.path, c.box), c.read) << c.path << " in " << c.box.width() << " x " << c.box.height();
+    if (!c.box.isEmpty()) EXPECT_EQ(DecodePicture(c.path, c.box), Decoded(c.read, c.box)) << c.path;
+  }
 }
 
 TEST(PicturePrefetch, DevicePixelsOfABox) {

@@ -155,15 +155,16 @@ TEST(AtScaleTwo, SplashPicturesAreNotPixelDoubled) {
 
 // --- On a 3840 × 2160 screen ---------------------------------------------------------------------
 
-// Every picture box of the window, shown or not, holds a picture whose file is at least as
-// large as the box, and the shown ones are drawn from it pixel for pixel.
+// Every picture box of the window, shown or not, is drawn from a file at least as large as the
+// box (the picture, or its larger copy), and the shown ones are drawn from it pixel for pixel.
 void ExpectFilledFromLargerSources(QWidget& window, int expectedBoxes) {
   int boxes = 0;
   for (const PictureBox* box : Pictures(window)) {
     ++boxes;
     const std::string name = box->objectName().toStdString();
-    const QSize file = QImageReader(QString::fromStdString(box->picture())).size();
-    ASSERT_TRUE(file.isValid()) << name << ": " << box->picture();
+    const std::string path = PictureFileFor(box->picture(), box->size());
+    const QSize file = QImageReader(QString::fromStdString(path)).size();
+    ASSERT_TRUE(file.isValid()) << name << ": " << path;
     EXPECT_GE(file.width(), box->width()) << name << " is enlarged to " << box->width() << " pixels wide";
     EXPECT_GE(file.height(), box->height()) << name << " is enlarged to " << box->height() << " pixels high";
   }
