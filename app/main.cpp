@@ -50,7 +50,8 @@ int main(int argc, char* argv[]) {
     Layout splashLayout = SplashLayout();
     if (NeedsScaling(screen)) ScaleSplash(splashLayout, screen);
     const std::string folder = FindInstallFolder(InstallFolderCandidates());
-    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    // The ratio a box reads before its window is shown (the largest of the screens').
+    const qreal ratio = app.devicePixelRatio();
     for (const Element& e : splashLayout.elements)
       if (e.kind == ElementKind::Picture && !e.picture.empty())
         PrefetchPicture(folder + e.picture,
