@@ -38,11 +38,14 @@ constexpr int kEmblem = 297 * kScale;
 // The splash's two pictures come twice. The splash's first paint waits for them, and a
 // picture four times as large takes several times as long to decode even when shrunk while
 // decoding (the whole file is read): so Splash.jpg and TitoloSplash.jpg keep the sizes the
-// 1024 × 768 splash shows well, and Splash@4x.jpg and TitoloSplash@4x.jpg are drawn at four
-// times the boxes for the screens that need more. The game reads the smaller copy that covers
-// the box.
+// 1024 × 768 splash shows well, and Splash@4x.jpg and TitoloSplash@4x.jpg are the copies for
+// larger screens. The game reads the smaller copy that covers the box.
 constexpr int kSplashW = 1024, kSplashH = 768;            // splash background, the whole window
 constexpr int kSplashTitleW = 1346, kSplashTitleH = 184;  // splash title, box 673 × 92
+// The background's large copy is drawn at the 3840 × 2160 screen it fills there, stretched
+// as the window stretches it: decoded there pixel for pixel, with no scaling after it (a
+// 4096 × 3072 copy took some 80 ms more to decode and shrink to that screen).
+constexpr int kSplashLargeW = 3840, kSplashLargeH = 2160;
 const int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 struct Job {
@@ -104,7 +107,7 @@ int main(int argc, char** argv)
     jobs.push_back({"tree", "Immagini/TitoloSplash.jpg", [] { return splashTitle(kSplashTitleW, kSplashTitleH); }});
     jobs.push_back({"tree", "Immagini/TitoloSplash@4x.jpg", [] { return splashTitle(673 * kScale, 92 * kScale); }});
     jobs.push_back({"tree", "Immagini/Splash.jpg", [] { return splashBackground(kSplashW, kSplashH); }});
-    jobs.push_back({"tree", "Immagini/Splash@4x.jpg", [] { return splashBackground(1024 * kScale, 768 * kScale); }});
+    jobs.push_back({"tree", "Immagini/Splash@4x.jpg", [] { return splashBackground(kSplashLargeW, kSplashLargeH); }});
     jobs.push_back({"tree", "Immagini/Esci.jpg", [] { return exitPicture(kExitW, kExitH); }});
     jobs.push_back({"tree", "Immagini/Dedica1.jpg", [] { return dedicationScene(kDedicaSceneW, kDedicaSceneH); }});
     jobs.push_back({"tree", "Immagini/Dedica2.jpg", [] { return thanksEmblem(kEmblem, kEmblem); }});

@@ -48,9 +48,10 @@ std::vector<Expected> expectedPictures()
     all.push_back({kTree + "/Immagini/Titolo.jpg", 631, 36, false});
     all.push_back({kTree + "/Immagini/TitoloSplash.jpg", 673, 92, false});
     all.push_back({kTree + "/Immagini/Splash.jpg", 1024, 768, false});
-    // The splash's larger copies, for screens larger than 1024 × 768.
+    // The splash's larger copies, for screens larger than 1024 × 768: the title at four times
+    // its box, the background at the 3840 × 2160 window it fills there.
     all.push_back({kTree + "/Immagini/TitoloSplash@4x.jpg", 673 * 4, 92 * 4, false});
-    all.push_back({kTree + "/Immagini/Splash@4x.jpg", 1024 * 4, 768 * 4, false});
+    all.push_back({kTree + "/Immagini/Splash@4x.jpg", 3840, 2160, false});
     all.push_back({kTree + "/Immagini/Esci.jpg", 281, 239, false});
     all.push_back({kTree + "/Immagini/Dedica1.jpg", 274, 372, false});
     all.push_back({kTree + "/Immagini/Dedica2.jpg", 297, 297, false});
