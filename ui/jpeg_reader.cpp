@@ -255,4 +255,24 @@ bool PictureWithinBounds(const std::string& path, QSize size) {
   return w * h * (bits / 8) <= kLargestDecodeBytes;
 }
 
+QSize JpegSize(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rbe");
+  if (!file) return QSize();
+  jpeg_decompress_struct info{};
+  ErrorJump error;
+  info.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = JumpOnError;
+  error.manager.output_message = NoMessage;
+  QSize size;
+  if (setjmp(error.jump) == 0) {
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    size = QSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
+  }
+  jpeg_destroy_decompress(&info);
+  std::fclose(file);
+  return size;
+}
+
 }  // namespace brenvola

@@ -15,8 +15,8 @@
 namespace brenvola {
 
 // What a picture may ask of the game before a single pixel of it is decoded. The game's own
-// pictures are a few hundred pixels a side (the splash, the largest, is 1024 × 768); a
-// player's photo of a few tens of millions of pixels still shows. Past these a picture is not
+// pictures are at most four times their boxes at 1024 × 768 (the splash's, the largest, is
+// 4096 × 3072); a player's photo of a few tens of millions of pixels still shows. Past these a picture is not
 // decoded at all and its box stays empty, as for a missing file: a file of a few hundred bytes
 // can claim 65500 × 65500 pixels, and decoding it would take gigabytes or seconds.
 inline constexpr int kLargestPictureSide = 16384;
@@ -44,5 +44,9 @@ QImage ReadJpeg(const std::string& path, QSize size);
 // the dimensions its header gives (Qt's readers decode other formats whole before shrinking
 // them). False when the file cannot be read or its size cannot be told from its header.
 bool PictureWithinBounds(const std::string& path, QSize size);
+
+// The size of the JPEG at `path`, read from its header alone; an invalid size when the file
+// is not a JPEG or cannot be read.
+QSize JpegSize(const std::string& path);
 
 }  // namespace brenvola
