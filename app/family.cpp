@@ -1,6 +1,7 @@
 // The caller's board and the card printing, wired to the real services.
 #include "app/family.h"
 
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,7 @@
 #include "storage/install_folder.h"
 #include "storage/whole_file.h"
 #include "ui/caller_window.h"
+#include "ui/layout.h"
 #include "ui/card_sheets_pdf.h"
 
 namespace brenvola {
@@ -79,17 +81,29 @@ int PrintCardSheets(int& argc, char* argv[], const char* sheetsText, const char*
   return 0;
 }
 
+// The caller plays from the game's folder without taking the game's own lock, so that the
+// one-player game may be open at the same time. Only when that folder cannot keep the
+// caller's draw is the player's own folder set up, as the game does at its first start.
+std::string CallerFolder() {
+  const std::vector<std::string> candidates = InstallFolderCandidates();
+  const std::string found = ProbeInstallFolder(candidates);
+  if (!found.empty() && ::access((found + "/Brenvola/Dati").c_str(), W_OK) == 0) return found;
+  const std::string chosen = SetUpGameFolder(candidates, UserDataFolder());
+  return chosen.empty() ? found : chosen;
+}
+
 // --tabellone
 int RunCaller(int& argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Brenvola"));
-  const QSize screen = QGuiApplication::primaryScreen()->size();
+  const ScreenPixels pixels = PrimaryScreenPixels();  // the design's size without a screen
+  const QSize screen(pixels.width, pixels.height);
   // Dialogs readable from across the room as well.
   QFont font(QStringLiteral("Liberation Sans"));
   font.setPixelSize(std::max(14, screen.height() / 40));
   QApplication::setFont(font);
 
-  const std::string gameFolder = SetUpGameFolder(InstallFolderCandidates(), UserDataFolder());
+  const std::string gameFolder = CallerFolder();
   const QString dati = QString::fromStdString(gameFolder + "/Brenvola/Dati");
   QDir().mkpath(dati);
   // One caller at a time: a second would write over the first one's draw. (A lock left by a

@@ -92,13 +92,17 @@ int main(int argc, char* argv[]) {
   const ScreenPixels screen = PrimaryScreenPixels();
 
   // The splash's pictures are decoded on other threads while the game's services and the
-  // splash's widgets are set up, at the sizes their boxes will have.
+  // splash's widgets are set up, at the sizes their boxes will have in the screen's own pixels.
+  // (What was decoded ahead is dropped once the splash has its pictures.)
   {
     Layout splashLayout = SplashLayout();
     if (NeedsScaling(screen)) ScaleSplash(splashLayout, screen);
+    // The ratio a box reads before its window is shown (the largest of the screens').
+    const qreal ratio = app.devicePixelRatio();
     for (const Element& e : splashLayout.elements)
       if (e.kind == ElementKind::Picture && !e.picture.empty())
-        PrefetchPicture(folder.gameFolder + e.picture, QSize(TwipsToPixels(e.width), TwipsToPixels(e.height)));
+        PrefetchPicture(folder.gameFolder + e.picture,
+                        DevicePixels(QSize(TwipsToPixels(e.width), TwipsToPixels(e.height)), ratio));
   }
 
   SplashState splashState;
@@ -245,6 +249,9 @@ int main(int argc, char* argv[]) {
   splashWindow = std::make_unique<SplashWindow>(splashState, splashHandlers);
   splash.Open(screen);
   splashWindow->render(splashState);
+  // The folder is chosen and the splash's boxes hold their pictures: anything still decoded
+  // ahead was for a folder or size not used.
+  DropPrefetchedPictures();
   splashWindow->show();
   splashWindow->activateWindow();
 

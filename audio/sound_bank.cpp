@@ -14,6 +14,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -31,20 +32,16 @@ constexpr int kChunkFrames = 1024;  // 32 ms of output per mixing pass
 // only hold memory. Short noises such as the click stay.
 constexpr double kKeepSeconds = 0.5;
 
-// True when the file starts like a RIFF/WAVE file. Anything else (a text, a picture, another
-// audio format, a folder) is refused before the mixer sees it, so it stays silent.
-bool LooksLikeWav(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  unsigned char head[12];
-  const bool ok = std::fread(head, 1, sizeof head, f) == sizeof head &&
-                  std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
-  std::fclose(f);
-  return ok;
-}
-
+// A sound read whole. Its header is read first: anything but a WAV file (a text, a picture,
+// another audio format, a folder), and a WAV file past the game's bounds (an absurd rate,
+// more channels than stereo, longer than a sound read whole may be), is refused before the
+// mixer sees it, so it stays silent.
 Mix_Chunk* ReadWav(const std::string& path) {
-  if (!LooksLikeWav(path)) return nullptr;
+  std::FILE* f = std::fopen(path.c_str(), "rbe");
+  if (!f) return nullptr;
+  const std::optional<WavHeader> header = ReadWavHeader(f);
+  std::fclose(f);
+  if (!header || !SoundWithinBounds(*header, kLongestWholeSound)) return nullptr;
   Mix_Chunk* chunk = Sdl().Mix_LoadWAV_RW(Sdl().SDL_RWFromFile(path.c_str(), "rb"), 1);
   if (chunk && chunk->alen == 0) {
     Sdl().Mix_FreeChunk(chunk);
@@ -170,6 +167,11 @@ struct SoundBank::Impl {
   void MixMusic(Uint8* out, int len);
   static void SDLCALL MusicHook(void* udata, Uint8* stream, int len) { static_cast<Impl*>(udata)->MixMusic(stream, len); }
   bool Silent() const { return driverChecked && !driverUp; }
+  // The loader is done with what it did with the lock released: whoever waits for it may go on.
+  void NotBusy() {
+    busy = false;
+    idle.notify_all();
+  }
 };
 
 std::atomic<SoundBank::Impl*> SoundBank::Impl::current{nullptr};
@@ -256,7 +258,7 @@ void SoundBank::Impl::StartDriver(std::unique_lock<std::mutex>& lock) {
     up = Sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   }
   lock.lock();
-  busy = false;
+  NotBusy();
   driverUp = up;
   driverChecked = true;
   idle.notify_all();
@@ -293,7 +295,7 @@ bool SoundBank::Impl::OpenDevice(std::unique_lock<std::mutex>& lock) {
     Sdl().Mix_ChannelFinished(ChannelStopped);
   }
   lock.lock();
-  busy = false;
+  NotBusy();
   device = ok ? Device::Open : Device::Closed;
   quietCounting = false;
   return ok;
@@ -314,7 +316,7 @@ void SoundBank::Impl::CloseDevice(std::unique_lock<std::mutex>& lock) {
     for (Element& e : el) e.streaming = false;
   }
   lock.lock();
-  busy = false;
+  NotBusy();
   device = Device::Closed;
   for (int n = 0; n < sound::kCount; ++n) stopped[n] = true;  // every sound was halted
   LetGoOfPlayedSounds();
@@ -387,13 +389,13 @@ void SoundBank::Impl::Loader() {
     busy = true;
     lock.unlock();
     // A music piece streams from its file; one the stream cannot read (another encoding)
-    // is read whole, as every other sound.
+    // is read whole, as every other sound, if it is short enough to be.
     std::unique_ptr<WavStream> stream;
     Mix_Chunk* chunk = nullptr;
     if (IsMusicSound(n)) stream = WavStream::Open(path, kOutputRate, kOutputChannels);
     if (!stream) chunk = ReadWav(path);
     lock.lock();
-    busy = false;
+    NotBusy();
     Element& now = el[n];
     if (now.binding != binding || now.state != State::Loading) {
       if (chunk) Sdl().Mix_FreeChunk(chunk);  // bound to another folder while reading
@@ -433,7 +435,10 @@ SoundBank::~SoundBank() = default;
 
 void SoundBank::Bind(const std::string& gameFolder) {
   Impl& b = *impl_;
-  std::lock_guard lock(b.m);
+  std::unique_lock lock(b.m);
+  // Not while the loader opens or closes the device or reads a file: the mixer is not to be
+  // asked to halt and free from two threads at once.
+  b.idle.wait(lock, [&b] { return !b.busy; });
   const bool open = b.device == Impl::Device::Open;
   for (int n = 0; n < sound::kCount; ++n) {
     Impl::Element& e = b.el[n];

@@ -47,7 +47,8 @@ class SoundBank final : public Sounds {
   SoundBank& operator=(const SoundBank&) = delete;
 
   // Binds every element, in index order, to gameFolder + SoundFile(n). Nothing is read yet;
-  // binding again forgets what was read before.
+  // binding again forgets what was read before, once the loader has finished what it is
+  // doing (opening or closing the device, reading a file).
   void Bind(const std::string& gameFolder);
 
   // Plays element n from its start, restarting it if it still sounds. Returns at once.

@@ -37,6 +37,61 @@ SDL_AudioFormat SampleFormat(std::uint16_t tag, int bits) {
 
 }  // namespace
 
+double WavHeader::SecondsOf(long long bytes) const {
+  if (bits <= 0 || channels <= 0 || rate <= 0) return 0;
+  return static_cast<double>(bytes) * 8 / (static_cast<double>(bits) * channels * rate);
+}
+
+std::optional<WavHeader> ReadWavHeader(std::FILE* file) {
+  struct stat st {};
+  if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const auto fileSize = static_cast<long long>(st.st_size);
+  unsigned char riff[12];
+  if (std::fread(riff, 1, sizeof riff, file) != sizeof riff || std::memcmp(riff, "RIFF", 4) != 0 ||
+      std::memcmp(riff + 8, "WAVE", 4) != 0)
+    return std::nullopt;
+
+  // The chunks in turn: "fmt " describes the samples, "data" holds them; others are skipped.
+  WavHeader h;
+  bool described = false;
+  for (;;) {
+    unsigned char head[8];
+    if (std::fread(head, 1, sizeof head, file) != sizeof head) return std::nullopt;
+    const std::uint32_t size = U32(head + 4);
+    const long body = std::ftell(file);
+    if (std::memcmp(head, "fmt ", 4) == 0) {
+      std::array<unsigned char, 40> fmt{};
+      if (size < 16 || std::fread(fmt.data(), 1, std::min<std::size_t>(size, fmt.size()), file) <
+                           std::min<std::size_t>(size, 16))
+        return std::nullopt;
+      h.encoding = U16(&fmt[0]);
+      h.channels = U16(&fmt[2]);
+      h.rate = static_cast<int>(std::min<std::uint32_t>(U32(&fmt[4]), 0x7FFFFFFF));
+      h.blockAlign = U16(&fmt[12]);
+      h.bits = U16(&fmt[14]);
+      // The extensible header carries the real encoding in the first two bytes of its GUID.
+      if (h.encoding == kFormatExtensible && size >= 40) h.encoding = U16(&fmt[24]);
+      described = true;
+    } else if (std::memcmp(head, "data", 4) == 0) {
+      if (!described) return std::nullopt;  // samples before their description
+      h.dataStart = body;
+      h.claimedBytes = size;
+      // A data chunk that claims more than the file holds: what is there.
+      h.dataBytes = std::min<long long>(size, std::max(0LL, fileSize - body));
+      return h;
+    }
+    // Chunks are padded to an even length.
+    if (std::fseek(file, body + static_cast<long>(size) + (size & 1), SEEK_SET) != 0) return std::nullopt;
+  }
+}
+
+bool SoundWithinBounds(const WavHeader& h, double longestSeconds) {
+  if (h.rate < kLowestSoundRate || h.rate > kHighestSoundRate) return false;
+  if (h.channels < 1 || h.channels > kMostSoundChannels) return false;
+  if (longestSeconds <= 0) return true;
+  return h.bits > 0 && h.claimedBytes <= kLargestWholeSoundBytes && h.ClaimedSeconds() <= longestSeconds;
+}
+
 std::unique_ptr<WavStream> WavStream::Open(const std::string& path, int outRate, int outChannels) {
   std::unique_ptr<WavStream> w(new WavStream());
   w->file_ = std::fopen(path.c_str(), "rb");
@@ -46,53 +101,18 @@ std::unique_ptr<WavStream> WavStream::Open(const std::string& path, int outRate,
   // own: given none, the C library keeps its usual few kilobytes whatever size is asked.
   w->fileBuffer_ = std::make_unique_for_overwrite<char[]>(kFileBufferBytes);
   std::setvbuf(w->file_, w->fileBuffer_.get(), _IOFBF, kFileBufferBytes);
-  struct stat st {};
-  if (fstat(fileno(w->file_), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-  const auto fileSize = static_cast<long long>(st.st_size);
-
-  unsigned char riff[12];
-  if (std::fread(riff, 1, sizeof riff, w->file_) != sizeof riff || std::memcmp(riff, "RIFF", 4) != 0 ||
-      std::memcmp(riff + 8, "WAVE", 4) != 0)
-    return nullptr;
-
-  // The chunks in turn: "fmt " describes the samples, "data" holds them; others are skipped.
-  SDL_AudioFormat format = 0;
-  int channels = 0, rate = 0;
-  for (;;) {
-    unsigned char head[8];
-    if (std::fread(head, 1, sizeof head, w->file_) != sizeof head) return nullptr;
-    const std::uint32_t size = U32(head + 4);
-    const long body = std::ftell(w->file_);
-    if (std::memcmp(head, "fmt ", 4) == 0) {
-      std::array<unsigned char, 40> fmt{};
-      if (size < 16 || std::fread(fmt.data(), 1, std::min<std::size_t>(size, fmt.size()), w->file_) <
-                           std::min<std::size_t>(size, 16))
-        return nullptr;
-      std::uint16_t tag = U16(&fmt[0]);
-      channels = U16(&fmt[2]);
-      rate = static_cast<int>(U32(&fmt[4]));
-      w->blockAlign_ = U16(&fmt[12]);
-      const int bits = U16(&fmt[14]);
-      // The extensible header carries the real encoding in the first two bytes of its GUID.
-      if (tag == kFormatExtensible && size >= 40) tag = U16(&fmt[24]);
-      format = SampleFormat(tag, bits);
-      if (!format || channels < 1 || channels > 2 || rate <= 0 ||
-          w->blockAlign_ != channels * (bits / 8))
-        return nullptr;
-    } else if (std::memcmp(head, "data", 4) == 0) {
-      if (!format) return nullptr;  // samples before their description
-      w->dataStart_ = body;
-      // A data chunk that claims more than the file holds plays what is there.
-      const long long there = std::max(0LL, fileSize - body);
-      long long bytes = std::min<long long>(size, there);
-      bytes -= bytes % w->blockAlign_;
-      if (bytes <= 0) return nullptr;
-      w->dataBytes_ = static_cast<std::uint32_t>(bytes);
-      break;
-    }
-    // Chunks are padded to an even length.
-    if (std::fseek(w->file_, body + static_cast<long>(size) + (size & 1), SEEK_SET) != 0) return nullptr;
-  }
+  const std::optional<WavHeader> h = ReadWavHeader(w->file_);
+  // A piece streams whatever its length: only what is played is ever read.
+  if (!h || !SoundWithinBounds(*h, 0)) return nullptr;
+  const SDL_AudioFormat format = SampleFormat(h->encoding, h->bits);
+  const int channels = h->channels, rate = h->rate;
+  w->blockAlign_ = h->blockAlign;
+  if (!format || w->blockAlign_ != channels * (h->bits / 8)) return nullptr;
+  w->dataStart_ = h->dataStart;
+  long long bytes = h->dataBytes;
+  bytes -= bytes % w->blockAlign_;
+  if (bytes <= 0) return nullptr;
+  w->dataBytes_ = static_cast<std::uint32_t>(bytes);
 
   // The converter's resampler keeps a little input back and loses it at the end of some
   // pieces, so the piece is followed by silence and its output cut at its exact length.

@@ -3,6 +3,7 @@
 #
 #   bench/run_all.sh [build folder]      (default: build, beside this script's folder)
 #   BRENVOLA_ALSO=<another brenvola> bench/run_all.sh     (its start measured in the same rounds)
+#   BRENVOLA_ALSO_TREE=<its Brenvola folder>              (played from there, not from this build's)
 #
 # Needs a built tree (the game, its Brenvola folder, bench/ targets) and xvfb-run, xdotool,
 # faketime and jq. The window figures come from a virtual screen of 1024 × 768; the
@@ -36,6 +37,7 @@ echo "how late a sound starts ..." >&2
 echo "the real executable on a virtual screen ..." >&2
 also=""
 [ -n "${BRENVOLA_ALSO:-}" ] && also="--also $BRENVOLA_ALSO"
+[ -n "${BRENVOLA_ALSO:-}" ] && [ -n "${BRENVOLA_ALSO_TREE:-}" ] && also="$also --also-tree $BRENVOLA_ALSO_TREE"
 # 21 rounds of start: the median of 11 moved by about ±0.05 × from one run to the next.
 # shellcheck disable=SC2086
 xvfb-run -a -s "-screen 0 1024x768x24" \

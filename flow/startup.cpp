@@ -1,6 +1,8 @@
 // The splash's name entry and hand-over, and the main window's loading sequence.
 #include "flow/startup.h"
 
+#include <QString>
+
 #include "game/standings.h"
 #include "game/text.h"
 #include "storage/data_format.h"
@@ -46,6 +48,28 @@ void LoadMainWindow(Game& game, RandomGenerator& rng, ScreenPixels screen,
 
 bool NameFitsDataFiles(const std::string& name) { return StoredAsItIs(name); }
 
+std::string CleanName(const std::string& typed) {
+  QString name = QString::fromStdString(typed);
+  name.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  for (QChar& c : name) {
+    const char16_t u = c.unicode();
+    if (u == u'\t' || u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r' || u == 0x85 || u == 0x2028 || u == 0x2029)
+      c = QLatin1Char(' ');
+  }
+  name = name.normalized(QString::NormalizationForm_C).trimmed();
+  // A cut may leave a blank at the new end.
+  return QString::fromStdString(FitName(name.toStdString())).trimmed().toStdString();
+}
+
+namespace {
+// A computer player's name in any letter case: "lidia" and "MASSIMO" would otherwise stand in
+// the standings as a second Lidia or Massimo.
+bool IsName(const std::string& name, std::string_view computer) {
+  return QString::fromStdString(name).compare(QLatin1String(computer.data(), static_cast<qsizetype>(computer.size())),
+                                              Qt::CaseInsensitive) == 0;
+}
+}  // namespace
+
 Splash::Splash(SplashState& splash, GameState& main, Timers& mainTimers, RandomGenerator& rng,
                DataFiles& files, Hooks hooks)
     : s_(splash),
@@ -67,15 +91,15 @@ void Splash::LoadName() { s_.nameBox = FitName(files_.LoadName(s_.gameFolder)); 
 
 void Splash::OnNameKey(int keyCode, int /*shift*/) {
   if (keyCode != kKeyEnter) return;
-  // A name pasted past the longest a name may be is cut, not refused; blanks alone are no name.
-  s_.nameBox = FitName(s_.nameBox);
+  // A name pasted past the longest a name may be is cut, not refused; blanks alone are no
+  // name. The box shows the name as it is taken.
+  s_.nameBox = CleanName(s_.nameBox);
   const std::string& name = s_.nameBox;
-  // Exact comparisons: "lidia" or "Massimo " are names like any other.
-  if (name == "Lidia") {
+  if (IsName(name, "Lidia")) {
     s_.prompt = kRefuseLidia;
     return;
   }
-  if (name == "Massimo") {
+  if (IsName(name, "Massimo")) {
     s_.prompt = kRefuseMassimo;
     return;
   }

@@ -50,6 +50,12 @@ inline constexpr int kKeyEnter = 13;
 // Whether a name (UTF-8) can be written into the data files as it is.
 bool NameFitsDataFiles(const std::string& name);
 
+// The name typed in the box as the game takes it (UTF-8): a pasted line break or a tab
+// becomes a blank; a letter typed with a separate accent is composed with it (NFC), as the
+// data files' code page holds accented letters whole; blanks at either end go; and the name
+// is cut to the longest a name may be. "" when nothing but blanks is left.
+std::string CleanName(const std::string& typed);
+
 // The splash's own cells.
 struct SplashState {
   std::string gameFolder;            // the installation folder found at start

@@ -10,7 +10,9 @@ void Turns::StartNewGame() {
   s_.newGameAllowed = false;
   s_.screen.drawCaptionVisible = true;
   s_.target = Combination::Ambo;
-  s_.prizeRowHighlighted(6) = false;
+  // The row of the last game's target turns white: Granpieno's after a game that ended with
+  // it, or the row the target had reached when the bag ran out before Granpieno.
+  s_.prizeRowHighlighted.Fill(false);
   s_.prizeRowHighlighted(1) = true;
   game_.ClearDraws();
   s_.gameNumber = SaturatingAdd(s_.gameNumber, 1);

@@ -65,14 +65,28 @@ void Game::MakeBoards() {
 }
 
 void Game::GenerateBoard(Board& board) {
+  auto place = [&](int c, int& placed, int n) {
+    s_.alreadyDrawn(n) = true;
+    board(kPatternCells[c - 1][placed]).number = n;
+    ++placed;
+  };
   for (int c = 1; c <= 9; ++c) {
     int placed = 0;
     for (int attempt = 0; attempt < 500 && placed < 5; ++attempt) {
       const int n = 10 * (c - 1) + RandomChoice(10);
       if (s_.alreadyDrawn(n)) continue;  // already on this board
-      s_.alreadyDrawn(n) = true;
-      board(kPatternCells[c - 1][placed]).number = n;
-      ++placed;
+      place(c, placed, n);
+    }
+    // Five hundred picks that keep meeting numbers already placed (a generator stuck on a
+    // few values) must not leave the column short, its cells showing a placeholder or the
+    // numbers of an earlier board, and Granpieno out of reach: the rest of the column is
+    // picked among its numbers still free.
+    while (placed < 5) {
+      int free[10];
+      int count = 0;
+      for (int n = 10 * (c - 1) + 1; n <= 10 * c; ++n)
+        if (!s_.alreadyDrawn(n)) free[count++] = n;
+      place(c, placed, free[RandomChoice(count) - 1]);
     }
   }
 }

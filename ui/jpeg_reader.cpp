@@ -1,6 +1,8 @@
 // The game's JPEG pictures read straight through libjpeg.
 #include "ui/jpeg_reader.h"
 
+#include <QImageReader>
+#include <QString>
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
@@ -28,6 +30,71 @@ extern "C" void JumpOnError(j_common_ptr info) {
 }
 // Warnings (a picture cut short, say) are not printed: the picture is shown as far as it goes.
 extern "C" void NoMessage(j_common_ptr) {}
+
+// libjpeg calls this now and then while it reads the file: one with more scans than any
+// picture needs is given up, as each scan runs over the whole image.
+extern "C" void StopAfterTooManyScans(j_common_ptr common) {
+  if (reinterpret_cast<j_decompress_ptr>(common)->input_scan_number > kMostScans) common->err->error_exit(common);
+}
+
+// Shrinking while decoding, in eighths, as Qt's reader asks for it: never below the size
+// wanted; what is left is done by a smooth scaling afterwards.
+void AskForSize(jpeg_decompress_struct& info, QSize size) {
+  if (size.isEmpty()) return;
+  const double f = std::min(static_cast<double>(info.image_width) / size.width(),
+                            static_cast<double>(info.image_height) / size.height());
+  info.scale_num = static_cast<unsigned>(std::clamp(static_cast<int>(std::ceil(8 / f)), 1, 8));
+  info.scale_denom = 8;
+}
+
+// The bytes of the whole-image buffer libjpeg keeps for this file (the header read), or 0
+// when it decodes row by row: a JPEG with one scan that holds every colour.
+std::int64_t WholeImageBytes(const jpeg_decompress_struct& info) {
+  if (!info.progressive_mode && info.comps_in_scan >= info.num_components) return 0;
+  auto roundUp = [](std::int64_t n, std::int64_t m) { return m > 0 ? (n + m - 1) / m * m : n; };
+  std::int64_t bytes = 0;
+  for (int c = 0; c < info.num_components; ++c) {
+    const jpeg_component_info& comp = info.comp_info[c];
+    bytes += roundUp(comp.width_in_blocks, comp.h_samp_factor) * roundUp(comp.height_in_blocks, comp.v_samp_factor) *
+             DCTSIZE2 * static_cast<std::int64_t>(sizeof(JCOEF));
+  }
+  return bytes;
+}
+
+// What the header claims against the game's bounds, for a decoding at `size`.
+bool HeaderWithinBounds(const jpeg_decompress_struct& info, QSize size) {
+  const std::int64_t w = info.image_width, h = info.image_height;
+  if (w < 1 || h < 1 || w > kLargestPictureSide || h > kLargestPictureSide || w * h > kLargestPicturePixels)
+    return false;
+  if (WholeImageBytes(info) > kLargestDecodeBytes) return false;
+  // Decoded at its own size, the picture is as large as it says.
+  return !size.isEmpty() || w * h * 4 <= kLargestDecodeBytes;
+}
+
+// Should a header slip past the count above, libjpeg itself refuses a whole-image buffer
+// beyond the bound (with no disk to spill to, it gives up instead).
+constexpr long kLibraryMemory = static_cast<long>(kLargestDecodeBytes + (8 << 20));
+
+// The scans of a JPEG file, counted by walking its markers (from its start): each segment
+// carries its length; after a scan's header come its coded bytes, where a 0xFF is followed
+// only by 0x00 (a stuffed 0xFF) or a restart marker. Stops counting past `most`.
+int CountScans(std::FILE* file, int most) {
+  int scans = 0;
+  if (std::getc(file) != 0xFF || std::getc(file) != 0xD8) return 0;
+  for (int c = std::getc(file); c != EOF && scans <= most; c = std::getc(file)) {
+    if (c != 0xFF) continue;  // coded bytes of a scan
+    do c = std::getc(file);
+    while (c == 0xFF);  // fill bytes before a marker
+    if (c == EOF || c == 0xD9) break;  // the end of the picture
+    if (c == 0x00 || (c >= 0xD0 && c <= 0xD7) || c == 0x01) continue;  // markers without a length
+    const int high = std::getc(file), low = std::getc(file);
+    if (high == EOF || low == EOF) break;
+    const long length = (high << 8) | low;
+    if (length < 2 || std::fseek(file, length - 2, SEEK_CUR) != 0) break;
+    if (c == 0xDA) ++scans;
+  }
+  return scans;
+}
 
 // Metadata Qt's reader acts on: an orientation (Exif) or a colour profile (ICC). Such a
 // picture is left to Qt's reader, so that it comes out as Qt would have it.
@@ -66,22 +133,21 @@ bool Decode(std::FILE* file, QSize size, Decoded& out) {
     return false;
   }
   jpeg_create_decompress(&info);
+  info.mem->max_memory_to_use = kLibraryMemory;
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = StopAfterTooManyScans;
+  info.progress = &progress;
   jpeg_stdio_src(&info, file);
   jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
   jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);
   jpeg_read_header(&info, TRUE);
-  if (info.num_components != 3 || info.jpeg_color_space != JCS_YCbCr || CarriesMetadataQtUses(info)) {
+  // Nothing is decoded past the bounds, not even a picture this reader leaves to Qt's.
+  if (!HeaderWithinBounds(info, size) || info.num_components != 3 || info.jpeg_color_space != JCS_YCbCr ||
+      CarriesMetadataQtUses(info)) {
     jpeg_destroy_decompress(&info);
     return false;
   }
-  // Shrinking while decoding, in eighths, as Qt's reader asks for it: never below the size
-  // wanted; what is left is done by a smooth scaling afterwards.
-  if (!size.isEmpty()) {
-    const double f = std::min(static_cast<double>(info.image_width) / size.width(),
-                              static_cast<double>(info.image_height) / size.height());
-    info.scale_num = static_cast<unsigned>(std::clamp(static_cast<int>(std::ceil(8 / f)), 1, 8));
-    info.scale_denom = 8;
-  }
+  AskForSize(info, size);
   // Straight into RGB32's bytes: blue, green, red, then an opaque byte (on a little-endian
   // machine; the other order on a big-endian one).
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
@@ -122,6 +188,27 @@ bool Decode(std::FILE* file, QSize size, Decoded& out) {
 #endif
 }
 
+// The header of the JPEG `file` against the bounds, and its scans counted when it has several.
+bool JpegWithinBounds(std::FILE* file, QSize size) {
+  jpeg_decompress_struct info{};
+  ErrorJump error;
+  info.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = JumpOnError;
+  error.manager.output_message = NoMessage;
+  if (setjmp(error.jump)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_stdio_src(&info, file);
+  jpeg_read_header(&info, TRUE);
+  const bool within = HeaderWithinBounds(info, size);
+  const bool severalScans = info.progressive_mode || info.comps_in_scan < info.num_components;
+  jpeg_destroy_decompress(&info);
+  if (!within) return false;
+  return !severalScans || (std::fseek(file, 0, SEEK_SET) == 0 && CountScans(file, kMostScans) <= kMostScans);
+}
+
 }  // namespace
 
 QImage ReadJpeg(const std::string& path, QSize size) {
@@ -147,6 +234,45 @@ QImage ReadJpeg(const std::string& path, QSize size) {
   if (!size.isEmpty() && image.size() != size)
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return image;
+}
+
+bool PictureWithinBounds(const std::string& path, QSize size) {
+  std::FILE* file = std::fopen(path.c_str(), "rbe");
+  if (!file) return false;
+  unsigned char start[2] = {0, 0};
+  const bool jpeg = std::fread(start, 1, 2, file) == 2 && start[0] == 0xFF && start[1] == 0xD8;
+  const bool within = jpeg && std::fseek(file, 0, SEEK_SET) == 0 && JpegWithinBounds(file, size);
+  std::fclose(file);
+  if (jpeg) return within;
+  // Another format: Qt's reader decodes it whole, then shrinks it.
+  QImageReader reader(QString::fromStdString(path));
+  const QSize own = reader.size();
+  if (!own.isValid() || own.isEmpty()) return false;
+  const std::int64_t w = own.width(), h = own.height();
+  if (w > kLargestPictureSide || h > kLargestPictureSide || w * h > kLargestPicturePixels) return false;
+  const QImage::Format format = reader.imageFormat();
+  const int bits = format == QImage::Format_Invalid ? 32 : std::max(32, static_cast<int>(QImage::toPixelFormat(format).bitsPerPixel()));
+  return w * h * (bits / 8) <= kLargestDecodeBytes;
+}
+
+QSize JpegSize(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rbe");
+  if (!file) return QSize();
+  jpeg_decompress_struct info{};
+  ErrorJump error;
+  info.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = JumpOnError;
+  error.manager.output_message = NoMessage;
+  QSize size;
+  if (setjmp(error.jump) == 0) {
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    size = QSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
+  }
+  jpeg_destroy_decompress(&info);
+  std::fclose(file);
+  return size;
 }
 
 }  // namespace brenvola

@@ -319,22 +319,34 @@ void PictureBox::SetPicture(const std::string& path) {
   update();
 }
 
-// The picture is decoded straight at the box's size (a JPEG shrinks while it is decoded),
-// and only that copy is kept: never the full-size picture beside a scaled one.
+// The picture is decoded straight at the box's size in the screen's own pixels (a JPEG
+// shrinks while it is decoded), and only that copy is kept: never the full-size picture beside
+// a scaled one. On a HiDPI screen it is drawn pixel for pixel, as sharp as the texts beside it.
 void PictureBox::Decode() {
   picture_ = QPixmap();
   if (path_.empty()) return;
-  QImage image = TakePrefetchedPicture(path_, size());
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = DevicePixels(size(), ratio);
+  QImage image = TakePrefetchedPicture(path_, pixels);
   // A picture that cannot be read leaves the box empty; nothing is reported.
-  if (image.isNull()) image = DecodePicture(path_, size());
-  if (!image.isNull()) picture_ = QPixmap::fromImage(image);
+  if (image.isNull()) image = DecodePicture(path_, pixels);
+  if (image.isNull()) return;
+  picture_ = QPixmap::fromImage(image);
+  picture_.setDevicePixelRatio(ratio);
+}
+
+bool PictureBox::DecodedForThisBox() const {
+  const qreal ratio = devicePixelRatioF();
+  return picture_.devicePixelRatio() == ratio && picture_.size() == DevicePixels(size(), ratio);
 }
 
 void PictureBox::resizeEvent(QResizeEvent*) {
-  if (!picture_.isNull() && picture_.size() != size()) Decode();
+  if (!picture_.isNull() && !DecodedForThisBox()) Decode();
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
+  // Moved to a screen of another pixel ratio: decoded again for it.
+  if (!picture_.isNull() && !DecodedForThisBox()) Decode();
   QPainter p(this);
   if (!picture_.isNull()) p.drawPixmap(rect(), picture_);
   if (border_) {

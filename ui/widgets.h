@@ -112,9 +112,10 @@ class PictureBox final : public QWidget {
 
  private:
   void Decode();
+  bool DecodedForThisBox() const;
 
   std::string path_;
-  QPixmap picture_;  // at the box's size
+  QPixmap picture_;  // at the box's size in device pixels, with the screen's pixel ratio
   bool border_;
 };
 

@@ -24,16 +24,28 @@ using namespace pictures;
 
 namespace {
 
-// Sizes drawn: about twice the boxes of the 1024 × 768 window, in the boxes' proportions.
-constexpr int kCardW = 674, kCardH = 506;         // Natale/NN.jpg and the idle picture, box 337 × 253
-constexpr int kPhotoW = 548, kPhotoH = 366;       // player photos, box 274 × 183
-constexpr int kTitleW = 1262, kTitleH = 72;       // title bar picture, box 631 × 36
-constexpr int kSplashTitleW = 1346, kSplashTitleH = 184; // splash title, box 673 × 92
-constexpr int kSplashW = 1024, kSplashH = 768;    // splash background, drawn at the 1024 × 768 window it fills:
-                                                  // a bigger picture costs the splash its quick start
-constexpr int kExitW = 562, kExitH = 478;         // goodbye picture, box 281 × 239
-constexpr int kDedicaSceneW = 548, kDedicaSceneH = 744; // box 274 × 372
-constexpr int kEmblem = 594;                      // box 297 × 297
+// Sizes drawn: four times the boxes of the 1024 × 768 window, in the boxes' proportions, so
+// that every picture covers its box without enlargement on a 3840 × 2160 screen (where a box
+// grows 3.75 times across and 2.8 times down) and on a HiDPI screen at scale 2. On smaller
+// screens the game's reader shrinks them while decoding: at 1024 × 768 by exactly a quarter.
+constexpr int kScale = 4;
+constexpr int kCardW = 337 * kScale, kCardH = 253 * kScale;    // Natale/NN.jpg and the idle picture
+constexpr int kPhotoW = 274 * kScale, kPhotoH = 183 * kScale;  // player photos
+constexpr int kTitleW = 631 * kScale, kTitleH = 36 * kScale;   // title bar picture
+constexpr int kExitW = 281 * kScale, kExitH = 239 * kScale;    // goodbye picture
+constexpr int kDedicaSceneW = 274 * kScale, kDedicaSceneH = 372 * kScale;
+constexpr int kEmblem = 297 * kScale;
+// The splash's two pictures come twice. The splash's first paint waits for them, and a
+// picture four times as large takes several times as long to decode even when shrunk while
+// decoding (the whole file is read): so Splash.jpg and TitoloSplash.jpg keep the sizes the
+// 1024 × 768 splash shows well, and Splash@4x.jpg and TitoloSplash@4x.jpg are the copies for
+// larger screens. The game reads the smaller copy that covers the box.
+constexpr int kSplashW = 1024, kSplashH = 768;            // splash background, the whole window
+constexpr int kSplashTitleW = 1346, kSplashTitleH = 184;  // splash title, box 673 × 92
+// The background's large copy is drawn at the 3840 × 2160 screen it fills there, stretched
+// as the window stretches it: decoded there pixel for pixel, with no scaling after it (a
+// 4096 × 3072 copy took some 80 ms more to decode and shrink to that screen).
+constexpr int kSplashLargeW = 3840, kSplashLargeH = 2160;
 const int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 struct Job {
@@ -93,7 +105,9 @@ int main(int argc, char** argv)
     jobs.push_back({"tree", "Immagini/LidiaeMassimo.jpg", [] { return idlePicture(kCardW, kCardH); }});
     jobs.push_back({"tree", "Immagini/Titolo.jpg", [] { return titleBand(kTitleW, kTitleH); }});
     jobs.push_back({"tree", "Immagini/TitoloSplash.jpg", [] { return splashTitle(kSplashTitleW, kSplashTitleH); }});
+    jobs.push_back({"tree", "Immagini/TitoloSplash@4x.jpg", [] { return splashTitle(673 * kScale, 92 * kScale); }});
     jobs.push_back({"tree", "Immagini/Splash.jpg", [] { return splashBackground(kSplashW, kSplashH); }});
+    jobs.push_back({"tree", "Immagini/Splash@4x.jpg", [] { return splashBackground(kSplashLargeW, kSplashLargeH); }});
     jobs.push_back({"tree", "Immagini/Esci.jpg", [] { return exitPicture(kExitW, kExitH); }});
     jobs.push_back({"tree", "Immagini/Dedica1.jpg", [] { return dedicationScene(kDedicaSceneW, kDedicaSceneH); }});
     jobs.push_back({"tree", "Immagini/Dedica2.jpg", [] { return thanksEmblem(kEmblem, kEmblem); }});

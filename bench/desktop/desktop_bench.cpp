@@ -5,9 +5,11 @@
 //
 //   desktop_bench --game <brenvola> --tree <Brenvola folder> --blank <blank_window>
 //                 [--runs 7] [--idle-seconds 10] [--only paint|blank|idle|game] [--also <exe>]
+//                 [--also-tree <its Brenvola folder>]
 //
 // --also adds a second build of the game to the start rounds (an older one, say), so two
-// builds are compared side by side under the same load.
+// builds are compared side by side under the same load; --also-tree gives it its own game
+// folder (its own pictures, say), otherwise it plays from --tree.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -369,7 +371,7 @@ int Main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) opt[argv[i]] = argv[i + 1];
   for (const char* needed : {"--game", "--tree", "--blank"})
     if (!opt.count(needed)) {
-      std::fprintf(stderr, "usage: desktop_bench --game EXE --tree BRENVOLA_DIR --blank EXE [--runs N] [--idle-seconds S] [--only paint|blank|idle|game] [--also EXE]\n");
+      std::fprintf(stderr, "usage: desktop_bench --game EXE --tree BRENVOLA_DIR --blank EXE [--runs N] [--idle-seconds S] [--only paint|blank|idle|game] [--also EXE] [--also-tree BRENVOLA_DIR]\n");
       return 2;
     }
   const std::string exe = fs::absolute(opt["--game"]).string(), blank = fs::absolute(opt["--blank"]).string();
@@ -386,7 +388,9 @@ int Main(int argc, char** argv) {
     GameCopy copy(exe, tree, kMusicOff, GameCopy::Media::kLinked, kSoundToNowhere);
     std::optional<GameCopy> also;
     if (opt.count("--also"))
-      also.emplace(fs::absolute(opt["--also"]).string(), tree, kMusicOff, GameCopy::Media::kLinked, kSoundToNowhere);
+      also.emplace(fs::absolute(opt["--also"]).string(),
+                   opt.count("--also-tree") ? fs::absolute(opt["--also-tree"]) : tree, kMusicOff,
+                   GameCopy::Media::kLinked, kSoundToNowhere);
     const std::vector<std::string> gameEnv = Environment(copy.Env(), {});
     const std::vector<std::string> blankEnv = Environment({}, {});
     // Each round starts every program once, back to back, so the programs of one round meet

@@ -48,6 +48,10 @@ std::vector<Expected> expectedPictures()
     all.push_back({kTree + "/Immagini/Titolo.jpg", 631, 36, false});
     all.push_back({kTree + "/Immagini/TitoloSplash.jpg", 673, 92, false});
     all.push_back({kTree + "/Immagini/Splash.jpg", 1024, 768, false});
+    // The splash's larger copies, for screens larger than 1024 × 768: the title at four times
+    // its box, the background at the 3840 × 2160 window it fills there.
+    all.push_back({kTree + "/Immagini/TitoloSplash@4x.jpg", 673 * 4, 92 * 4, false});
+    all.push_back({kTree + "/Immagini/Splash@4x.jpg", 3840, 2160, false});
     all.push_back({kTree + "/Immagini/Esci.jpg", 281, 239, false});
     all.push_back({kTree + "/Immagini/Dedica1.jpg", 274, 372, false});
     all.push_back({kTree + "/Immagini/Dedica2.jpg", 297, 297, false});
@@ -133,7 +137,7 @@ TEST_P(EveryPicture, ExistsDecodesFitsItsBoxAndIsNotFlat)
 
 std::string pictureName(const ::testing::TestParamInfo<Expected>& info)
 {
-    std::string name = QFileInfo(info.param.path).completeBaseName().toStdString();
+    std::string name = QFileInfo(info.param.path).completeBaseName().replace('@', '_').toStdString();
     if (info.param.path.startsWith(kIcons))
         name = "icon" + std::to_string(info.param.boxW);
     else if (info.param.path.contains("/Natale/"))
@@ -142,6 +146,26 @@ std::string pictureName(const ::testing::TestParamInfo<Expected>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltTree, EveryPicture, ::testing::ValuesIn(expectedPictures()), pictureName);
+
+// On a 3840 × 2160 screen a box grows 3.75 times across and 2.8125 times down: every picture,
+// or the larger copy beside it, is at least that large, so none is enlarged there.
+TEST(EveryPictureOn4K, CoversItsBoxWithoutEnlargement)
+{
+    int pictures = 0;
+    for (const Expected& e : expectedPictures()) {
+        if (e.exact || e.path.contains('@'))
+            continue;
+        ++pictures;
+        QString largest = e.path;
+        const QString copy = QString(e.path).insert(e.path.lastIndexOf('.'), QStringLiteral("@4x"));
+        if (QFile::exists(copy))
+            largest = copy;
+        const QSize size = QImageReader(largest).size();
+        EXPECT_GE(size.width(), std::ceil(e.boxW * 3840.0 / 1024)) << largest.toStdString();
+        EXPECT_GE(size.height(), std::ceil(e.boxH * 2160.0 / 768)) << largest.toStdString();
+    }
+    EXPECT_EQ(pictures, 90 + 10 + 7);
+}
 
 // ------------------------------------------------------------------ number cards
 
@@ -263,7 +287,8 @@ TEST(Generator, DrawsTheSameBytesAgain)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QStringList names{"Natale/07.jpg", "Natale/25.jpg", "Immagini/Lidia3.jpg", "Immagini/Splash.jpg"};
+    const QStringList names{"Natale/07.jpg", "Natale/25.jpg", "Immagini/Lidia3.jpg", "Immagini/Splash.jpg",
+                            "Immagini/Splash@4x.jpg"};
     ASSERT_EQ(runGenerator(dir.filePath("tree"), dir.filePath("icons"), QStringLiteral(SMORFIA_FILE),
                            names + QStringList{"hicolor/32x32/apps/brenvola.png"}),
               0);

@@ -2,6 +2,7 @@
 // mixed output, sample by sample, and how the bank behaves with bad files or no device.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,8 +12,10 @@
 
 #include <unistd.h>
 
+#include "audio/sdl_library.h"
 #include "audio/sound_bank.h"
 #include "audio/sound_files.h"
+#include "tests/support/crafted_sounds.h"
 #include "wav_tools.h"
 
 namespace brenvola {
@@ -209,6 +212,40 @@ TEST_F(DiskBank, UnusableFilesStaySilentAndTheBankGoesOn) {
 
   EXPECT_EQ(test::FindAll(out, good).size(), 1u);
   EXPECT_EQ(test::NonZero(out), test::NonZero(good)) << "nothing but the good element sounded";
+}
+
+// Files whose headers claim what no sound of the game can be stay silent, as missing ones do,
+// whether read whole (a number, a remark) or streamed (a music piece); sounds within the
+// bounds, at their edges, still play.
+TEST_F(DiskBank, SoundsPastTheBoundsStaySilentTheOthersPlay) {
+  using test::WavClaim;
+  struct Case {
+    const char* what;
+    int element;
+    WavClaim claim;
+    bool plays;
+  };
+  const Case cases[] = {
+      {"a number at 1 Hz", 1, {1, 1, 1, 16, 32000}, false},
+      {"a number in 65535 channels", 2, {1, 65535, 22050, 16, 32000}, false},
+      {"a number in 200 channels", 3, {1, 200, 22050, 16, 32000}, false},
+      {"a number 31 s long", 4, {1, 1, 8000, 8, 248000}, false},
+      {"a number claiming 4 GB with 32 KB there", 5, {1, 1, 22050, 16, 32000, 0xFFFFFFF0LL}, false},
+      {"a remark at 96000 Hz", 94, {1, 1, 96000, 16, 192000}, false},
+      {"a music piece at 1 Hz", 110, {1, 1, 1, 16, 32000}, false},
+      {"a music piece in 3 channels", 111, {1, 3, 32000, 16, 192000}, false},
+      {"a music piece in 24 bits, 40 s: too long to read whole", 112, {1, 1, 8000, 24, 960000}, false},
+      {"a music piece of floats at 1 Hz", 113, {3, 2, 1, 32, 32000}, false},
+      {"a number at 8000 Hz", 6, {1, 1, 8000, 16, 16000}, true},
+      {"a remark at 48000 Hz in stereo", 95, {1, 2, 48000, 16, 192000}, true},
+      {"a music piece at 8000 Hz, 40 s: streamed", 114, {1, 1, 8000, 8, 320000}, true},
+      {"a music piece in 24 bits, 2 s: read whole", 115, {1, 1, 22050, 24, 132300}, true},
+  };
+  for (const Case& c : cases) test::WriteText(File(c.element), test::CraftedWav(c.claim));
+  SoundBank& bank = Open();
+  for (const Case& c : cases) bank.PlaySound(c.element);
+  bank.WaitForLoads();
+  for (const Case& c : cases) EXPECT_EQ(bank.Sounding(c.element), c.plays) << c.what;
 }
 
 TEST_F(DiskBank, FileIsReadAtItsFirstPlayNotWhenBound) {
@@ -503,6 +540,106 @@ INSTANTIATE_TEST_SUITE_P(Elements, DiskBankQuiet,
                                            QuietCase{7, 1.0, "LongReadAgain"},          // read whole, let go
                                            QuietCase{sound::kMusicFirst, 1.0, "Music"}),  // streamed
                          [](const ::testing::TestParamInfo<QuietCase>& info) { return std::string(info.param.kind); });
+
+
+// Binding halts and frees the sounds read before, and SDL_mixer is not to be asked from two
+// threads at once: Bind waits while the bank's loader opens or closes the device or reads a
+// file. The mixer's functions are wrapped here so that each of these takes a while, and Bind
+// comes in the middle of it.
+struct SlowMixer {
+  enum class Step { kClosing, kOpening, kReading };
+  static inline std::atomic<int> inside{0};       // a slowed call under way
+  static inline std::atomic<int> freedInside{0};  // chunks freed meanwhile
+  static inline sdl::Library original;
+  static void Slowly() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+  static void CloseAudio() {
+    ++inside;
+    Slowly();
+    original.Mix_CloseAudio();
+    --inside;
+  }
+  static int OpenAudioDevice(int rate, Uint16 format, int channels, int chunk, const char* device, int changes) {
+    ++inside;
+    Slowly();
+    const int r = original.Mix_OpenAudioDevice(rate, format, channels, chunk, device, changes);
+    --inside;
+    return r;
+  }
+  static Mix_Chunk* LoadWav(SDL_RWops* src, int freeSrc) {
+    ++inside;
+    Slowly();
+    Mix_Chunk* c = original.Mix_LoadWAV_RW(src, freeSrc);
+    --inside;
+    return c;
+  }
+  static void FreeChunk(Mix_Chunk* chunk) {
+    if (inside > 0) ++freedInside;
+    original.Mix_FreeChunk(chunk);
+  }
+};
+
+class DiskBankBind : public DiskBank, public ::testing::WithParamInterface<SlowMixer::Step> {
+ protected:
+  void TearDown() override {
+    DiskBank::TearDown();  // the bank goes first, then the mixer's own functions come back
+    if (library_) *library_ = SlowMixer::original;
+  }
+  sdl::Library* library_ = nullptr;
+};
+
+TEST_P(DiskBankBind, BindWaitsForTheLoader) {
+  using Step = SlowMixer::Step;
+  const Step step = GetParam();
+  Put(sound::kClick, test::Tone(2000, 0.3, 4000, kRate));  // short: kept once read
+  Put(7, test::Tone(660, 1.0, 8000, kRate));
+  // The functions are looked up once per process; they are wrapped before the bank uses them.
+  library_ = const_cast<sdl::Library*>(sdl::Load());
+  ASSERT_NE(library_, nullptr);
+  SlowMixer::original = *library_;
+  SlowMixer::inside = 0;
+  SlowMixer::freedInside = 0;
+  library_->Mix_FreeChunk = SlowMixer::FreeChunk;
+  SoundBank& bank = Open(step == Step::kReading ? 60000 : 200);
+  bank.PlaySound(sound::kClick);
+  bank.WaitForLoads();
+  for (int waited = 0; waited < 3000 && bank.Sounding(sound::kClick); waited += 10) Sleep(10);
+  switch (step) {
+    case Step::kClosing:  // the device closes once the game has been quiet a while
+      library_->Mix_CloseAudio = SlowMixer::CloseAudio;
+      break;
+    case Step::kOpening:  // the device is closed; the next sound opens it
+      for (int waited = 0; waited < 5000 && bank.DeviceOpen(); waited += 10) Sleep(10);
+      ASSERT_FALSE(bank.DeviceOpen());
+      library_->Mix_OpenAudioDevice = SlowMixer::OpenAudioDevice;
+      bank.PlaySound(sound::kClick);
+      break;
+    case Step::kReading:  // the device stays open; a number is read from its file
+      library_->Mix_LoadWAV_RW = SlowMixer::LoadWav;
+      bank.PlaySound(7);
+      break;
+  }
+  for (int waited = 0; waited < 5000 && SlowMixer::inside == 0; waited += 2) Sleep(2);
+  ASSERT_GT(SlowMixer::inside, 0) << "the loader never came to the slowed step";
+  bank.Bind(root_.string() + "/");
+  EXPECT_EQ(SlowMixer::inside, 0) << "Bind returned while the loader was still in the mixer";
+  EXPECT_EQ(SlowMixer::freedInside, 0) << "a sound was freed while the loader was in the mixer";
+  // The bank goes on: the click, read again from its file after the binding, still plays.
+  bank.PlaySound(sound::kClick);
+  bank.WaitForLoads();
+  EXPECT_TRUE(bank.Sounding(sound::kClick));
+}
+
+INSTANTIATE_TEST_SUITE_P(LoaderSteps, DiskBankBind,
+                         ::testing::Values(SlowMixer::Step::kClosing, SlowMixer::Step::kOpening,
+                                           SlowMixer::Step::kReading),
+                         [](const ::testing::TestParamInfo<SlowMixer::Step>& info) {
+                           switch (info.param) {
+                             case SlowMixer::Step::kClosing: return std::string("WhileTheDeviceCloses");
+                             case SlowMixer::Step::kOpening: return std::string("WhileTheDeviceOpens");
+                             case SlowMixer::Step::kReading: return std::string("WhileAFileIsRead");
+                           }
+                           return std::string();
+                         });
 
 }  // namespace
 }  // namespace brenvola

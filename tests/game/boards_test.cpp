@@ -124,19 +124,38 @@ TEST(BoardGenerationDesign, NumberCellsShowAPlaceholderBeforeTheFirstGeneration)
   EXPECT_EQ(placeholders, 45);
 }
 
-TEST(BoardGenerationDesign, AColumnStuckAfter500AttemptsKeepsItsPlaceholders) {
-  // A generator that always gives the same number can place only one number per column.
-  GameState s;
-  testing::ScriptedGenerator g({0.05f});
-  testing::FixedClock c;
-  testing::RecordingSounds snd;
-  VirtualTimers timers;
-  testing::MemoryDataFiles files;
-  Game game(s, g, c, snd, timers, files);
-  game.MakeBoards();
-  for (int col = 1; col <= 9; ++col) {
-    EXPECT_EQ(s.humanBoard(kPatternCells[col - 1][0]).number, 10 * (col - 1) + 1);
-    for (int j = 1; j < 5; ++j) EXPECT_EQ(s.humanBoard(kPatternCells[col - 1][j]).number, kPlaceholder);
+// A generator that always gives the same value places one number per column in its 500
+// picks; the rest of each column is then picked among the numbers still free, so every board
+// is whole and no cell keeps a placeholder or a number of an earlier generation.
+TEST(BoardGenerationDesign, AColumnStuckAfter500AttemptsIsCompletedFromItsFreeNumbers) {
+  struct Case {
+    const char* what;
+    unsigned long long earlierSeed;  // 0: a fresh record, its placeholders showing
+  };
+  for (const Case& k : {Case{"a fresh record", 0}, Case{"boards generated before", 7}}) {
+    GameState s;
+    if (k.earlierSeed) {
+      Table earlier(k.earlierSeed);
+      earlier.game.MakeBoards();
+      s.lidiaBoard = earlier.s.lidiaBoard;
+      s.humanBoard = earlier.s.humanBoard;
+      s.massimoBoard = earlier.s.massimoBoard;
+    }
+    // With the clock at 00:00, RandomChoice(n) is floor(0.05 n) + 1 = 1: always the first
+    // candidate, the first number of the column's ten and then the lowest still free.
+    testing::ScriptedGenerator g({0.05f});
+    testing::FixedClock c;
+    testing::RecordingSounds snd;
+    VirtualTimers timers;
+    testing::MemoryDataFiles files;
+    Game game(s, g, c, snd, timers, files);
+    game.MakeBoards();
+    for (int player = 1; player <= 3; ++player)
+      for (int col = 1; col <= 9; ++col)
+        for (int j = 0; j < 5; ++j)
+          EXPECT_EQ(game.BoardOf(PlayerAt(player))(kPatternCells[col - 1][j]).number, 10 * (col - 1) + 1 + j)
+              << k.what << ", board " << player << ", column " << col << ", place " << j + 1;
+    for (int n = 1; n <= 90; ++n) EXPECT_FALSE(s.alreadyDrawn(n)) << k.what;
   }
 }
 

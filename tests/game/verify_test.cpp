@@ -91,6 +91,31 @@ TEST(Verification, TheFirstCallOfAGameScoresNothingAndSchedulesTheFirstDraw) {
   EXPECT_EQ(t.s.prizes(6), 240);
 }
 
+// A bag that runs out before Granpieno ends the game at whatever target it had reached; the
+// prize table shows that row pink, and the next game starts with Ambo's row pink alone.
+class EmptyBag : public ::testing::TestWithParam<int> {};
+
+TEST_P(EmptyBag, TheNextGameShowsOnlyAmbosRowPink) {
+  const int row = GetParam();
+  Scene t;
+  t.s.menuButton(1).text = "Gioca!";
+  t.s.target = CombinationAtRow(row);
+  t.s.prizeRowHighlighted(1) = false;
+  t.s.prizeRowHighlighted(row) = true;
+  t.s.numbersLeft = 0;
+  t.game.VerifyTurn();
+  ASSERT_TRUE(t.s.gameOver) << "the empty bag ends the game";
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(t.s.prizeRowHighlighted(k), k == row) << "row " << k;
+  ASSERT_EQ(t.s.menuButton(1).text, "Nuovo");
+  t.turns.StartFromMenu();
+  EXPECT_FALSE(t.s.gameOver);
+  EXPECT_EQ(t.s.target, Combination::Ambo);
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(t.s.prizeRowHighlighted(k), k == 1) << "row " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEveryTarget, EmptyBag, ::testing::Range(1, 7),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Row" + std::to_string(i.param); });
+
 TEST(Verification, SumsStopAtTheThirtyTwoBitBound) {
   Scene t;
   t.s.standings(Player::Human).points = 2147483000;

@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include "tests/support/crafted_pictures.h"
 #include "ui/jpeg_reader.h"
 #include "ui/picture_prefetch.h"
 
@@ -113,6 +114,64 @@ TEST(JpegReader, WhatItDoesNotTakeIsLeftToQtAndComesOutAsQtReadsIt) {
   ExpectSame(ours, QtReads(cut, QSize()), QStringLiteral("a picture cut short"));
   ExpectSame(DecodePicture(plain.toStdString(), QSize(30, 20)), QtReads(plain, QSize(30, 20)),
              QStringLiteral("a plain picture through DecodePicture"));
+}
+
+// Files whose headers claim more than the game decodes are read by neither reader: the box
+// stays empty, as for a missing file. Pictures within the bounds, of every kind, still show.
+TEST(JpegReader, PicturesPastTheBoundsAreNotDecodedByEitherReader) {
+  using test::ClaimingJpeg;
+  using test::Scans;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QSize box(674, 506);  // a number's card
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"baseline, claiming 16000 x 16000", ClaimingJpeg(16000, 16000, Scans::kBaseline), false},
+      {"baseline, claiming 32000 x 32000", ClaimingJpeg(32000, 32000, Scans::kBaseline), false},
+      {"baseline, claiming 65500 x 65500", ClaimingJpeg(65500, 65500, Scans::kBaseline), false},
+      {"progressive, claiming 16000 x 16000", ClaimingJpeg(16000, 16000, Scans::kProgressive), false},
+      {"progressive, claiming 32000 x 32000", ClaimingJpeg(32000, 32000, Scans::kProgressive), false},
+      {"progressive, claiming 65500 x 65500", ClaimingJpeg(65500, 65500, Scans::kProgressive), false},
+      {"grey progressive (Qt's reader), claiming 32000 x 32000", ClaimingJpeg(32000, 32000, Scans::kProgressive, true), false},
+      {"grey baseline (Qt's reader), claiming 65500 x 65500", ClaimingJpeg(65500, 65500, Scans::kBaseline, true), false},
+      {"baseline, claiming 20000 x 100: too wide", ClaimingJpeg(20000, 100, Scans::kBaseline), false},
+      {"baseline, claiming 8000 x 4000: within", ClaimingJpeg(8000, 4000, Scans::kBaseline), true},
+      {"progressive, claiming 2048 x 2048: its whole-image buffer within", ClaimingJpeg(2048, 2048, Scans::kProgressive), true},
+      {"progressive, claiming 4096 x 4096: its whole-image buffer too large", ClaimingJpeg(4096, 4096, Scans::kProgressive), false},
+      {"grey progressive (Qt's reader), claiming 2048 x 2048: within", ClaimingJpeg(2048, 2048, Scans::kProgressive, true), true},
+      {"progressive with 40 scans", test::ManyScansJpeg(64, 48, 30), true},
+      {"progressive with 200 scans", test::ManyScansJpeg(64, 48, 190), false},
+      {"a BMP (Qt's reader), claiming 20000 x 20000", test::ClaimingBmp(20000, 20000), false},
+      {"a BMP (Qt's reader), claiming 4000 x 3000: decoded whole, too large", test::ClaimingBmp(4000, 3000), false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    ASSERT_FALSE(c.bytes.isEmpty()) << c.what;
+    QFile out(dir.filePath(QStringLiteral("%1.jpg").arg(++n)));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(c.bytes);
+    out.close();
+    const std::string path = out.fileName().toStdString();
+    EXPECT_EQ(PictureWithinBounds(path, box), c.shown) << c.what;
+    const QImage shown = DecodePicture(path, box);
+    EXPECT_EQ(shown.isNull(), !c.shown) << c.what;
+    if (c.shown) EXPECT_EQ(shown.size(), box) << c.what;
+    if (!c.shown) EXPECT_TRUE(ReadJpeg(path, box).isNull()) << c.what;
+  }
+
+  // Decoded at its own size, a picture takes all the memory it claims: 4000 x 3000 is fine
+  // shrunk into a box, too large whole.
+  QFile large(dir.filePath(QStringLiteral("large.jpg")));
+  ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+  large.write(ClaimingJpeg(4000, 3000, Scans::kBaseline));
+  large.close();
+  EXPECT_FALSE(DecodePicture(large.fileName().toStdString(), box).isNull());
+  EXPECT_TRUE(DecodePicture(large.fileName().toStdString(), QSize()).isNull());
+  EXPECT_FALSE(PictureWithinBounds(large.fileName().toStdString(), QSize()));
 }
 
 }  // namespace

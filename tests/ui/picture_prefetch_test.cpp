@@ -1,7 +1,9 @@
 // Pictures decoded ahead: each one comes back exactly as the box would decode it itself, once,
-// and only at the size it was asked for; several may be on their way at the same time.
+// and only at the size it was asked for; several may be on their way at the same time; what
+// was not taken is dropped once the folder is chosen. The size a box asks for, in device pixels.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
 
@@ -58,6 +60,75 @@ TEST(PicturePrefetch, ALaterRequestReplacesTheEarlierAndAMissingFileGivesNothing
   const std::string missing = dir.filePath("none.jpg").toStdString();
   PrefetchPicture(missing, {10, 10});
   EXPECT_TRUE(TakePrefetchedPicture(missing, {10, 10}).isNull());
+}
+
+TEST(PicturePrefetch, WhatWasNotTakenIsDroppedOnceTheFolderIsChosen) {
+  // The splash's pictures asked for in the folder found first; the folder chosen in the end
+  // is another (the player's own, just set up), so one of them is never taken.
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string taken = WriteJpeg(dir, "taken.jpg", {400, 300});
+  const std::string otherFolder = WriteJpeg(dir, "other.jpg", {800, 600});
+  PrefetchPicture(taken, {200, 150});
+  PrefetchPicture(otherFolder, {400, 300});
+  EXPECT_EQ(TakePrefetchedPicture(taken, {200, 150}), Decoded(taken, {200, 150}));
+
+  DropPrefetchedPictures();
+  // Gone: neither kept nor still on its way, at any size.
+  EXPECT_TRUE(TakePrefetchedPicture(otherFolder, {400, 300}).isNull());
+  // Decoding ahead works on as before.
+  PrefetchPicture(otherFolder, {80, 60});
+  EXPECT_EQ(TakePrefetchedPicture(otherFolder, {80, 60}), Decoded(otherFolder, {80, 60}));
+  DropPrefetchedPictures();  // nothing left: nothing happens
+}
+
+TEST(PicturePrefetch, TheLargerCopyIsReadOnlyWhenThePictureWouldBeEnlarged) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string small = WriteJpeg(dir, "s.jpg", {100, 75});
+  const std::string large = WriteJpeg(dir, "s@4x.jpg", {400, 300});
+  const std::string alone = WriteJpeg(dir, "alone.jpg", {100, 75});
+  QFile broken(dir.filePath("broken.jpg"));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("not a picture");
+  broken.close();
+  const std::string brokensLarger = WriteJpeg(dir, "broken@4x.jpg", {400, 300});
+  struct Case {
+    std::string path;
+    QSize box;
+    std::string read;
+  };
+  const Case cases[] = {
+      {small, {100, 75}, small},   // covered exactly
+      {small, {50, 40}, small},    // shrunk
+      {small, {}, small},          // at its own size
+      {small, {101, 75}, large},   // one pixel more across
+      {small, {100, 76}, large},   // one pixel more down
+      {small, {800, 600}, large},  // larger than both: the largest there is
+      {alone, {400, 300}, alone},  // no copy beside it
+      {dir.filePath("broken.jpg").toStdString(), {50, 40}, brokensLarger},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PictureFileFor(c.path, c.box), c.read) << c.path << " in " << c.box.width() << " x " << c.box.height();
+    if (!c.box.isEmpty()) EXPECT_EQ(DecodePicture(c.path, c.box), Decoded(c.read, c.box)) << c.path;
+  }
+}
+
+TEST(PicturePrefetch, DevicePixelsOfABox) {
+  struct Case {
+    QSize box;
+    qreal ratio;
+    QSize device;
+  };
+  const Case cases[] = {
+      {{274, 183}, 1.0, {274, 183}},  // an ordinary screen: the box itself
+      {{274, 183}, 2.0, {548, 366}},  // HiDPI at scale 2
+      {{101, 37}, 1.5, {152, 56}},    // a fractional scale: rounded up, never enlarged
+      {{1028, 515}, 1.25, {1285, 644}},
+      {{0, 0}, 2.0, {0, 0}},          // no box yet
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DevicePixels(c.box, c.ratio), c.device) << c.box.width() << " x " << c.box.height() << " at " << c.ratio;
 }
 
 }  // namespace

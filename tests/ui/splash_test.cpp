@@ -2,6 +2,8 @@
 // cannot hold, "Giocatore" for an empty box, and the standings renamed at the hand-over.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <filesystem>
 
@@ -63,37 +65,56 @@ TEST(Splash, EnterChecksTheName) {
   struct Case {
     std::string typed;
     std::string_view message;  // empty: accepted
-    std::string handedOver;
+    std::string taken;         // the name handed over, or the refused name left in the box
   };
   const Case cases[] = {
-      {"Lidia", kRefuseLidia, ""},
-      {"Massimo", kRefuseMassimo, ""},
-      {"lidia", "", "lidia"},
-      {"Massimo ", "", "Massimo "},
-      {" Lidia", "", " Lidia"},
+      {"Lidia", kRefuseLidia, "Lidia"},
+      {"Massimo", kRefuseMassimo, "Massimo"},
+      // The computer players' names in any letter case and with blanks around them.
+      {"lidia", kRefuseLidia, "lidia"},
+      {"LIDIA", kRefuseLidia, "LIDIA"},
+      {" Lidia", kRefuseLidia, "Lidia"},
+      {"Lidia ", kRefuseLidia, "Lidia"},
+      {"Massimo ", kRefuseMassimo, "Massimo"},
+      {"MASSIMO ", kRefuseMassimo, "MASSIMO"},
+      {"\tmAsSiMo\r\n", kRefuseMassimo, "mAsSiMo"},
+      {"Lidia\xC2\xA0", kRefuseLidia, "Lidia"},  // a no-break space after it
+      {"Lidia B.", "", "Lidia B."},
       {"", "", "Giocatore"},
       {"   ", "", "Giocatore"},  // blanks alone are no name
+      {"\t\r\n ", "", "Giocatore"},
+      {"  Anna Maria  ", "", "Anna Maria"},
+      // A pasted line break or a tab becomes a blank.
+      {"Tab\tName", "", "Tab Name"},
+      {"Anna\r\nRossi", "", "Anna Rossi"},
+      {"Anna\nRossi\n", "", "Anna Rossi"},
+      {"Anna\rRossi", "", "Anna Rossi"},
+      {"Anna\xE2\x80\xA8Rossi", "", "Anna Rossi"},  // Unicode's line separator
+      // Accents typed as separate marks are composed with their letters.
+      {"Jose\xCC\x81", "", "Jos\xC3\xA9"},
+      {"A\xCC\x8Asa N\xCC\x83u\xCC\x88", "", "\xC3\x85sa \xC3\x91\xC3\xBC"},
+      {"x\xCC\x83", kRefuseUnwritable, "x\xCC\x83"},  // no such letter in Windows-1252
       {std::string(32767, 'a'), "", std::string(40, 'a')},  // cut, not refused
+      {std::string(39, 'a') + " bbbbb", "", std::string(39, 'a')},  // cut at a blank
       {"Zo\xC3\xAB M\xC3\xBCller \xE2\x82\xAC", "", "Zo\xC3\xAB M\xC3\xBCller \xE2\x82\xAC"},
-      {quoted, kRefuseUnwritable, ""},
-      {"\xC5\x81ukasz", kRefuseUnwritable, ""},    // Ł is not in Windows-1252
-      {"Tab\tName", kRefuseUnwritable, ""},
-      {"\xF0\x9F\x8E\x84", kRefuseUnwritable, ""},  // a Christmas tree emoji
+      {quoted, kRefuseUnwritable, quoted},
+      {"\xC5\x81ukasz", kRefuseUnwritable, "\xC5\x81ukasz"},    // Ł is not in Windows-1252
+      {"Bell\x07", kRefuseUnwritable, "Bell\x07"},                // a control character
+      {"\xF0\x9F\x8E\x84", kRefuseUnwritable, "\xF0\x9F\x8E\x84"},  // a Christmas tree emoji
   };
   for (const Case& c : cases) {
     SplashTable t;
     t.splash.Open({1024, 768});
     t.Enter(c.typed);
+    EXPECT_EQ(t.state.nameBox, c.taken) << c.typed;
     if (c.message.empty()) {
       EXPECT_EQ(t.shown, 1) << c.typed;
-      EXPECT_EQ(t.main.playerName, c.handedOver) << c.typed;
-      EXPECT_EQ(t.state.nameBox, c.handedOver) << c.typed;
+      EXPECT_EQ(t.main.playerName, c.taken) << c.typed;
       EXPECT_EQ(t.state.prompt, kSplashPrompt) << c.typed;
       EXPECT_TRUE(t.timers.Enabled(TimerId::SplashHandOver));
     } else {
       EXPECT_EQ(t.shown, 0) << c.typed;
       EXPECT_EQ(t.state.prompt, c.message) << c.typed;
-      EXPECT_EQ(t.state.nameBox, c.typed) << "the box keeps the refused text";
       EXPECT_FALSE(t.timers.Enabled(TimerId::SplashHandOver));
     }
   }
@@ -180,6 +201,38 @@ TEST(SplashWindow, TypedNamesAndTheMessageLine) {
   EXPECT_EQ(t.shown, 1);
   EXPECT_EQ(box->text(), "Giocatore");
   EXPECT_EQ(t.main.playerName, "Giocatore");
+}
+
+// A name pasted into the box from the clipboard, with an accent typed as a separate mark, a
+// line break and blanks around it, is taken as the player meant it; the computer players'
+// names typed in capitals are refused.
+TEST(SplashWindow, PastedAndTypedNamesAreTakenAsMeant) {
+  SplashTable t("Anna");
+  SplashWindow::Handlers h;
+  h.TextChanged = [&](const std::string& text) { t.state.nameBox = text; };
+  h.OnNameKey = [&](int key) { t.splash.OnNameKey(key); };
+  SplashWindow window(t.state, h);
+  t.splash.Open({1024, 768});
+  window.render(t.state);
+  NameBox* box = window.nameBox();
+  auto* message = dynamic_cast<TextCell*>(window.element("splashPrompt"));
+  ASSERT_TRUE(box && message);
+
+  box->selectAll();
+  QTest::keyClicks(box, QStringLiteral("LIDIA "));
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(message->text(), "Digita un nome diverso da 'Lidia'!");
+  EXPECT_EQ(box->text(), "LIDIA");
+  EXPECT_EQ(t.shown, 0);
+
+  QGuiApplication::clipboard()->setText(QStringLiteral(" Jose\u0301\r\nRossi\t"));
+  box->selectAll();
+  QTest::keySequence(box, QKeySequence::Paste);
+  ASSERT_TRUE(box->text().contains(QStringLiteral("Rossi"))) << "the paste did not reach the box";
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(t.shown, 1);
+  EXPECT_EQ(box->text(), QStringLiteral("Jos\u00E9 Rossi"));
+  EXPECT_EQ(t.main.playerName, "Jos\xC3\xA9 Rossi");
 }
 
 TEST(SplashWindow, ShowsItsElementsWithTheVersionLine) {

@@ -18,7 +18,9 @@
 namespace brenvola::testing {
 
 struct WindowTable : Table {
-  explicit WindowTable(ScreenPixels screen = {1024, 768}, unsigned long long seed = 7)
+  // `folder`: the game folder the window's pictures come from; none by default.
+  explicit WindowTable(ScreenPixels screen = {1024, 768}, unsigned long long seed = 7,
+                       std::string folder = "/nowhere/")
       : Table(seed),
         menu(s, turns, sounds, timers, files,
              Menu::MusicSwitch{[this] { music.push_back("next"); },
@@ -41,7 +43,7 @@ struct WindowTable : Table {
     };
     window = std::make_unique<MainWindow>(s, h);
     MainWindowHooks hooks;
-    hooks.GameFolder = [] { return std::string("/nowhere/"); };
+    hooks.GameFolder = [folder] { return folder; };
     hooks.PlacePanels = [this] { window->PlacePanels(); };
     hooks.ScaleMainWindow = [this, screen] { window->ScaleMainWindow(screen); };
     hooks.SeedSource = [seed] { return seed; };
