@@ -17,8 +17,9 @@
 #include "game/random.h"
 #include "storage/data_files.h"
 #include "storage/install_folder.h"
-#include "ui/main_window.h"
+#include "ui/desktop_window.h"
 #include "ui/layout.h"
+#include "ui/main_window.h"
 #include "ui/menu.h"
 #include "ui/picture_prefetch.h"
 #include "ui/splash_window.h"
@@ -38,6 +39,8 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   if (fonts.joinable()) fonts.join();
   QApplication::setApplicationName(QStringLiteral("Brenvola"));
+  // The desktop entry the windows belong to, so that a taskbar groups them with its launcher.
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
 
   const QSize size = QGuiApplication::primaryScreen()->size();
   const ScreenPixels screen{size.width(), size.height()};
@@ -52,6 +55,8 @@ int main(int argc, char* argv[]) {
     for (const Element& e : splashLayout.elements)
       if (e.kind == ElementKind::Picture && !e.picture.empty())
         PrefetchPicture(folder + e.picture, QSize(TwipsToPixels(e.width), TwipsToPixels(e.height)));
+    // Every window of the game carries its icon, from the game folder's own copy.
+    QApplication::setWindowIcon(GameIcon(folder));
   }
 
   GameState s;
@@ -108,7 +113,7 @@ int main(int argc, char* argv[]) {
       frmBrenvola_Form_Load(game, rng, screen, mainHooks);
     }
     window->render(s);
-    window->show();
+    ShowOnDesktop(*window);
     window->raise();
     window->activateWindow();
   };
@@ -136,7 +141,7 @@ int main(int argc, char* argv[]) {
   splashWindow = std::make_unique<SplashWindow>(splashState, splashHandlers);
   splash.Form_Load(screen);
   splashWindow->render(splashState);
-  splashWindow->show();
+  ShowOnDesktop(*splashWindow);
   splashWindow->activateWindow();
 
   const int code = QApplication::exec();

@@ -158,6 +158,8 @@ TEST_F(Installed, DesktopEntryMetainfoAndIcons) {
   const QByteArray text = Read(desktop);
   EXPECT_TRUE(text.contains("\nExec=brenvola\n"));
   EXPECT_TRUE(text.contains("\nIcon=brenvola\n"));
+  // The class of the game's windows, so that a taskbar groups them with this launcher.
+  EXPECT_TRUE(text.contains("\nStartupWMClass=Brenvola\n"));
   for (int size : {16, 32, 48, 64, 128, 256}) {
     const std::string sized = std::to_string(size) + "x" + std::to_string(size);
     const fs::path icon = Share() / "icons" / "hicolor" / sized / "apps" / "brenvola.png";
