@@ -272,7 +272,9 @@ void MainWindow::BuildKeyboard() {
       Announce(std::exchange(held_, QString()));
     });
   }
-  // Before the first key the focus waits on the first cell of the human's board, unseen.
+  // Before the first key the focus waits on the first cell of the human's board, framed from
+  // the first frame on, so that the player sees where the keys will start.
+  boards_[1][0]->ShowFocusFrame(true);
   boards_[1][0]->setFocus(Qt::OtherFocusReason);
 }
 
@@ -324,8 +326,25 @@ bool MainWindow::Reachable(const QWidget* w) const {
   return true;
 }
 
+std::vector<QWidget*> MainWindow::OpenQuestion() const {
+  if (!FraPubblicita_->isHidden()) return {cmdOk_};
+  if (!FraEsci_->isHidden() && answerCells_[1]->isVisibleTo(this))
+    return {answerCells_[0], answerCells_[1]};
+  return {};
+}
+
+bool MainWindow::MayFocus(const QWidget* w) const {
+  if (!Reachable(w)) return false;
+  const std::vector<QWidget*> question = OpenQuestion();
+  return question.empty() || std::find(question.begin(), question.end(), w) != question.end();
+}
+
 std::vector<QWidget*> MainWindow::FocusStops() const {
-  std::vector<QWidget*> candidates;
+  std::vector<QWidget*> candidates = OpenQuestion();
+  if (!candidates.empty()) {
+    std::erase_if(candidates, [this](QWidget* w) { return !Reachable(w); });
+    return candidates;
+  }
   for (TextCell* c : pulsante_) candidates.push_back(c);
   for (TextCell* c : answerCells_) candidates.push_back(c);
   candidates.push_back(boards_[1][boardFocus_ - 1]);
@@ -338,23 +357,31 @@ std::vector<QWidget*> MainWindow::FocusStops() const {
   return stops;
 }
 
-void MainWindow::FocusHome() {
-  QWidget* home = FraPubblicita_->isHidden() ? static_cast<QWidget*>(boards_[1][boardFocus_ - 1])
-                                             : static_cast<QWidget*>(cmdOk_);
-  const auto* from = dynamic_cast<const TextCell*>(focusWidget());
-  home->setFocus(from && from->focusFrameShown() ? Qt::TabFocusReason : Qt::OtherFocusReason);
+QWidget* MainWindow::Home() const {
+  const std::vector<QWidget*> question = OpenQuestion();
+  // In a question, its safe answer: "No" to the exit, "Ok!" under the dedication.
+  if (!question.empty()) return question.back();
+  return boards_[1][boardFocus_ - 1];
 }
 
+void MainWindow::FocusHome() {
+  const auto* from = dynamic_cast<const TextCell*>(focusWidget());
+  FocusHome(from && from->focusFrameShown() ? Qt::TabFocusReason : Qt::OtherFocusReason);
+}
+
+void MainWindow::FocusHome(Qt::FocusReason reason) { Home()->setFocus(reason); }
+
 void MainWindow::KeepFocusReachable() {
-  if (!Reachable(focusWidget())) FocusHome();
+  if (!MayFocus(focusWidget())) FocusHome();
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {
   const std::vector<QWidget*> stops = FocusStops();
   const auto at = std::find(stops.begin(), stops.end(), focusWidget());
   if (at == stops.end()) {
-    // The focused element has just been hidden (its panel closed): back home.
-    FocusHome();
+    // The focused element has just been hidden (its panel closed), or lies outside the open
+    // question: back home, framed, as the key asks.
+    FocusHome(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
   }
   const auto n = static_cast<std::ptrdiff_t>(stops.size());
@@ -369,14 +396,14 @@ void MainWindow::FocusPanel(int button) {
                   : button == 4 ? static_cast<QWidget*>(answerCells_[1])  // "No", the safe answer
                                 : nullptr;
   if (!into) return;
-  if (Reachable(into)) {
+  if (MayFocus(into)) {
     into->setFocus(Qt::ShortcutFocusReason);
     return;
   }
-  // The key closed its panel: back to the board (or to "Ok!" over the dedication).
-  QWidget* home = FraPubblicita_->isHidden() ? static_cast<QWidget*>(boards_[1][boardFocus_ - 1])
-                                             : static_cast<QWidget*>(cmdOk_);
-  home->setFocus(Qt::ShortcutFocusReason);
+  // The key closed its panel: back to the board (or to "Ok!" over the dedication). While a
+  // question waits for its answer the focus stays in it, whatever the key opened.
+  if (!OpenQuestion().empty() && MayFocus(focusWidget())) return;
+  FocusHome(Qt::ShortcutFocusReason);
 }
 
 bool MainWindow::MoveFocus(QWidget* from, int dRow, int dColumn) {
@@ -389,7 +416,7 @@ bool MainWindow::MoveFocus(QWidget* from, int dRow, int dColumn) {
         const int r2 = r + dRow, c2 = c + dColumn;
         if (r2 < 0 || r2 >= rows || c2 < 0 || c2 >= columns) return true;  // at the edge
         TextCell* to = cellAt(r2, c2);
-        if (Reachable(to)) to->setFocus(Qt::TabFocusReason);
+        if (MayFocus(to)) to->setFocus(Qt::TabFocusReason);
         return true;
       }
     return false;
@@ -418,7 +445,7 @@ void MainWindow::keyPressEvent(QKeyEvent* ev) {
       // the player hears the draw and where the cell stands instead.
       TextCell* drawn = nullptr;
       if (const int i = Narration::DrawnCell(s_)) drawn = boards_[1][i - 1];
-      if (drawn && Reachable(drawn) && !drawn->hasFocus()) {
+      if (drawn && MayFocus(drawn) && !drawn->hasFocus()) {
         drawn->setFocus(Qt::ShortcutFocusReason);
       } else {
         Announce(Narration::Drawn(s_));

@@ -34,6 +34,16 @@ void ApplyGeometry(QWidget& w, const Element& e) {
 
 namespace {
 
+// The focus outline of cells and buttons, along the edge only: what lies inside stays in view.
+void DrawFocusOutline(QPainter& p, const QRect& box) {
+  const double half = TextCell::kFocusOutlineWidth / 2.0;
+  QPen pen(ToQColor(TextCell::kFocusOutline), TextCell::kFocusOutlineWidth);
+  pen.setJoinStyle(Qt::MiterJoin);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(box).adjusted(half, half, -half, -half));
+}
+
 // A text cell as a screen reader sees it. Everything is read from the cell when asked, so
 // what is said is always what the last render pass set.
 class TextCellAccessible final : public QAccessibleWidget {
@@ -205,15 +215,13 @@ void TextCell::paintEvent(QPaintEvent*) {
     p.setFont(font());
     p.drawText(inner, flags, text_);
   }
-  if (focusFrame_ && hasFocus()) {
-    // Along the edge only: the cell's colour stays in view inside the outline.
-    const double half = kFocusOutlineWidth / 2.0;
-    QPen pen(ToQColor(kFocusOutline), kFocusOutlineWidth);
-    pen.setJoinStyle(Qt::MiterJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(box).adjusted(half, half, -half, -half));
-  }
+  if (hasFocus() && (focusFrame_ || role_ == QAccessible::Button)) DrawFocusOutline(p, box);
+}
+
+void TextCell::ShowFocusFrame(bool shown) {
+  if (shown == focusFrame_) return;
+  focusFrame_ = shown;
+  if (hasFocus()) update();
 }
 
 void TextCell::mousePressEvent(QMouseEvent* ev) {
@@ -300,6 +308,15 @@ void TextCell::focusOutEvent(QFocusEvent*) {
     spacePressed_ = false;
     if (onRelease) onRelease();
   }
+}
+
+// --- PushButton --------------------------------------------------------------------------------
+
+void PushButton::paintEvent(QPaintEvent* ev) {
+  QPushButton::paintEvent(ev);
+  if (!hasFocus()) return;
+  QPainter p(this);
+  DrawFocusOutline(p, rect());
 }
 
 // --- PictureBox --------------------------------------------------------------------------------
@@ -463,7 +480,7 @@ QWidget* MakeWidget(const Element& e, QWidget* parent) {
       return box;
     }
     case ElementKind::Button: {
-      auto* button = new QPushButton(Q(e.text), parent);
+      auto* button = new PushButton(Q(e.text), parent);
       button->setObjectName(Q(e.name));
       return button;
     }

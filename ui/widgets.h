@@ -65,9 +65,13 @@ class TextCell final : public QWidget {
   const QString& spokenValue() const { return value_; }
   const QString& shortcutText() const { return keys_; }
 
-  // Whether the focus outline is drawn while the cell has the focus: only when the focus
-  // came from the keyboard (Tab, arrows, a shortcut), not from a mouse click.
+  // Whether the focus outline is drawn while the cell has the focus: when the focus came
+  // from the keyboard (Tab, arrows, a shortcut) or was put there for it, not from a mouse
+  // click. A button (a menu entry, an answer, an option) draws it whenever it has the focus.
   bool focusFrameShown() const { return focusFrame_; }
+  // Puts the outline on (or off) for the focus to come, as if it came from the keyboard: the
+  // cell where the focus waits before the first key shows it from the first frame.
+  void ShowFocusFrame(bool shown);
   static constexpr Rgb kFocusOutline = 0x0040D0;
   static constexpr int kFocusOutlineWidth = 2;
 
@@ -95,6 +99,16 @@ class TextCell final : public QWidget {
   QString value_, keys_;
   // The cell of the last mouse click, only ever compared, never followed.
   static inline const TextCell* lastClicked_ = nullptr;
+};
+
+// A push button ("Ok!") that shows the focus as the text cells do: an outline along its
+// edge whenever it has the focus, however the focus came.
+class PushButton final : public QPushButton {
+ public:
+  PushButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
 };
 
 // A picture stretched to its box. A picture that cannot be loaded leaves the box empty.

@@ -38,6 +38,7 @@ using xscreen::Xdo;
 // No music, the single drawn number during draws, the design colour.
 const QByteArray kOptions("\"No\"\r\n\"No\"\r\n\"1\"\r\n13626110\r\n");
 constexpr QRgb kPanelBlue = 0x203868;  // the panel's colour in tests/e2e/tint2rc
+constexpr QRgb kOutline = TextCell::kFocusOutline;
 
 // Where screenshots are kept for a person to look at, when asked for.
 void Keep(const QImage& img, const char* name) {
@@ -108,6 +109,12 @@ std::optional<QPoint> Position(const QString& window) {
   const QRegularExpressionMatch m = QRegularExpression("Position: (-?\\d+),(-?\\d+)").match(text);
   if (!m.hasMatch()) return std::nullopt;
   return QPoint(m.captured(1).toInt(), m.captured(2).toInt());
+}
+
+// The focus frame drawn along the edge of an element.
+bool OutlineAround(const QImage& img, const QRect& box) {
+  return Pixel(img, box.topLeft()) == kOutline && Pixel(img, box.bottomRight()) == kOutline &&
+         Pixel(img, {box.left(), box.center().y()}) == kOutline;
 }
 
 class Desktop : public ::testing::Test {
@@ -222,6 +229,52 @@ TEST_F(Desktop, FullscreenAboveThePanelWithTheGamesIconAndClass) {
       << Property(window, "WM_CLASS").toStdString();
 }
 
+TEST_F(Desktop, FocusFrameFromTheFirstScreenshotAndTabStaysInTheExitQuestion) {
+  StartDesktop();
+  if (HasFatalFailure()) return;
+  StartGame();
+  if (HasFatalFailure()) return;
+  EnterName();
+  if (HasFatalFailure()) return;
+  // No key pressed yet: the focus waits on the first cell of the human's board, framed.
+  const QImage first = Shot();
+  Keep(first, "desktop-first-screenshot.png");
+  EXPECT_TRUE(OutlineAround(first, places_.Box("lblG(1)")));
+
+  // Alt+E opens the exit question with the focus on "No"; Tab and Shift+Tab go between its
+  // two answers and never back to the board or the menu while it is open.
+  const QString window = GameWindow();
+  Xdo({"windowfocus", "--sync", window});
+  Xdo({"key", "alt+e"});
+  ASSERT_TRUE(WaitFor([&](const QImage& img) { return places_.PanelShown(img, "FraEsci"); }, 5000));
+  const QRect yes = places_.Box("lblESci(1)"), no = places_.Box("lblESci(2)");
+  ASSERT_TRUE(WaitFor([&](const QImage& img) { return OutlineAround(img, no); }, 3000));
+  const struct {
+    const char* key;
+    QRect focused, left;
+  } steps[] = {{"Tab", yes, no}, {"Tab", no, yes}, {"Tab", yes, no}, {"shift+Tab", no, yes},
+               {"shift+Tab", yes, no}};
+  for (const auto& step : steps) {
+    Xdo({"key", step.key});
+    EXPECT_TRUE(WaitFor(
+        [&](const QImage& img) {
+          return OutlineAround(img, step.focused) && !OutlineAround(img, step.left) &&
+                 !OutlineAround(img, places_.Box("lblG(1)")) &&
+                 !OutlineAround(img, places_.Box("lblPulsante(1)"));
+        },
+        3000))
+        << step.key;
+  }
+  Keep(Shot(), "desktop-exit-question-focus.png");
+  // Esc is "No": the question closes and the frame is back on the board.
+  Xdo({"key", "Escape"});
+  EXPECT_TRUE(WaitFor(
+      [&](const QImage& img) {
+        return !places_.PanelShown(img, "FraEsci") && OutlineAround(img, places_.Box("lblG(1)"));
+      },
+      5000));
+}
+
 TEST_F(Desktop, MovedOffTheScreenTheWindowComesBackAndOkCanBeClicked) {
   // No window manager here to keep the window in place: whatever moves it, it comes back.
   StartGame();
@@ -245,6 +298,8 @@ TEST_F(Desktop, MovedOffTheScreenTheWindowComesBackAndOkCanBeClicked) {
     movedAndBack();
     const QImage img = Shot();
     Keep(img, "desktop-dedication-after-move.png");
+    // "Ok!" lies on the screen, framed by the focus.
+    EXPECT_TRUE(OutlineAround(img, places_.Box("cmdOk")));
   });
   EXPECT_TRUE(failed.empty()) << failed;
 }
