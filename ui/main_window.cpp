@@ -298,6 +298,37 @@ void MainWindow::ApplyLayout() {
   std::optional<QuietEvents> quiet;
   if (!isVisible()) quiet.emplace(this, QuietEvents::Hold::Everything);
   PlaceElements(*this, layout_, widgets_);
+  FindCoveredEdges();
+}
+
+void MainWindow::FindCoveredEdges() {
+  for (Covered& c : covered_) c.element->clearMask();
+  covered_.clear();
+  for (const Element& panel : layout_.elements) {
+    if (panel.kind != ElementKind::Panel || !panel.panel.empty()) continue;
+    auto* frame = Typed<PanelFrame>(panel.name);
+    const QRectF design(panel.left, panel.top, panel.width, panel.height);
+    for (const Element& e : layout_.elements) {
+      if (!e.panel.empty() || e.kind == ElementKind::Panel ||
+          !design.contains(QRectF(e.left, e.top, e.width, e.height)))
+        continue;
+      QWidget* w = element(e.name);
+      if (!frame->geometry().contains(w->geometry())) covered_.push_back({frame, w, false});
+    }
+  }
+}
+
+void MainWindow::HideCoveredEdges() {
+  for (Covered& c : covered_) {
+    const bool masked = !c.panel->isHidden();
+    if (masked == c.masked) continue;
+    c.masked = masked;
+    // Only what lies under the panel is left to paint, and the panel hides that.
+    if (masked)
+      c.element->setMask(QRegion(c.panel->geometry().translated(-c.element->pos())).intersected(c.element->rect()));
+    else
+      c.element->clearMask();
+  }
 }
 
 void MainWindow::setVisible(bool visible) {
@@ -581,6 +612,7 @@ void MainWindow::render(const GameState& s) {
   Show(FraOpzioni_, s.FraOpzioniVisible);
   Show(FraEsci_, s.FraEsciVisible);
   Show(FraPubblicita_, s.FraPubblicitaVisible);
+  HideCoveredEdges();
 
   Speak(s);
   KeepFocusReachable();

@@ -84,6 +84,11 @@ class MainWindow final : public QWidget {
   void Build();
   void BuildKeyboard();
   void ApplyLayout();
+  // The elements the design puts wholly under a panel can reach a pixel past its edge once
+  // the window is scaled (each rectangle is rounded by itself): while the panel shows, they
+  // paint nothing past it.
+  void FindCoveredEdges();
+  void HideCoveredEdges();
   void After();  // renders the record after a handler
   void Speak(const GameState& s);  // what screen readers are told
   void Announce(const QString& text);
@@ -115,6 +120,12 @@ class MainWindow final : public QWidget {
   Rgb back_;
   std::string lblDir_ = "\x01";  // the folder the design pictures were loaded from
   std::unordered_map<std::string, QWidget*> widgets_;
+  struct Covered {
+    PanelFrame* panel;
+    QWidget* element;
+    bool masked;
+  };
+  std::vector<Covered> covered_;
 
   // Direct reach for the render pass.
   std::array<std::array<TextCell*, 81>, 3> boards_{};  // lblL, lblG, lblM

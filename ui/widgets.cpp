@@ -6,7 +6,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "game/text.h"
 #include "ui/picture_names.h"
@@ -139,6 +142,7 @@ TextCell::TextCell(const Element& e, QWidget* parent)
 void TextCell::SetText(const QString& text) {
   if (text == text_) return;
   text_ = text;
+  drawn_.reset();
   update();
   if (accessibleName().isEmpty()) TellScreenReader(this, QAccessible::NameChanged);
 }
@@ -196,24 +200,50 @@ void TextCell::Activate() {
   if (onClick) onClick();
 }
 
-void TextCell::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  const QRect box = rect();
-  if (opaque_) p.fillRect(box, ToQColor(back_));
-  QRect inner = box;
-  if (border_) {
-    p.setPen(QPen(Qt::black, 1));
-    p.drawRect(box.adjusted(0, 0, -1, -1));
-    inner = box.adjusted(1, 1, -1, -1);
-  }
-  if (!text_.isEmpty()) {
+void TextCell::SetClearOf(const QMargins& covered) {
+  if (covered == covered_) return;
+  covered_ = covered;
+  drawn_.reset();
+  update();
+}
+
+QRect TextCell::textArea() const {
+  QRect area = rect();
+  if (border_) area.adjust(1, 1, -1, -1);
+  return area.marginsRemoved(covered_);
+}
+
+const FittedText& TextCell::drawn() const {
+  if (!drawn_) {
     int flags = Qt::AlignTop | Qt::TextWordWrap;
     flags |= align_ == Align::Left    ? Qt::AlignLeft
              : align_ == Align::Right ? Qt::AlignRight
                                       : Qt::AlignHCenter;
+    drawn_ = FitText(text_, font(), textArea(), flags);
+  }
+  return *drawn_;
+}
+
+void TextCell::resizeEvent(QResizeEvent*) { drawn_.reset(); }
+
+void TextCell::changeEvent(QEvent* ev) {
+  if (ev->type() == QEvent::FontChange) drawn_.reset();
+  QWidget::changeEvent(ev);
+}
+
+void TextCell::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QRect box = rect();
+  if (opaque_) p.fillRect(box, ToQColor(back_));
+  if (border_) {
+    p.setPen(QPen(Qt::black, 1));
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+  }
+  if (!text_.isEmpty()) {
+    const FittedText& text = drawn();
     p.setPen(ToQColor(fore_));
-    p.setFont(font());
-    p.drawText(inner, flags, text_);
+    p.setFont(text.font);
+    p.drawText(textArea(), text.flags, text.text);
   }
   if (hasFocus() && (focusFrame_ || role_ == QAccessible::Button)) DrawFocusOutline(p, box);
 }
@@ -510,11 +540,90 @@ WidgetMap BuildElements(const Layout& layout, QWidget& window) {
   return widgets;
 }
 
+namespace {
+
+// What an element in front covers of the ones behind it: its whole box when it is opaque (a
+// filled cell or shape, a picture), or the lines of its frame.
+struct Cover {
+  QRect box;
+  int line = 0;  // 0: the whole box; otherwise the width of the frame's line
+};
+
+std::optional<Cover> CoverOf(const QWidget& w) {
+  if (const auto* t = dynamic_cast<const TextCell*>(&w)) {
+    if (t->opaque()) return Cover{w.geometry()};
+    if (t->bordered()) return Cover{w.geometry(), 1};
+  } else if (const auto* s = dynamic_cast<const ShapeItem*>(&w)) {
+    if (s->filled()) return Cover{w.geometry()};
+    if (s->lineWidth() > 0) return Cover{w.geometry(), s->lineWidth()};
+  } else if (dynamic_cast<const PictureBox*>(&w)) {
+    return Cover{w.geometry()};
+  }
+  // Panels show and hide over whole regions: what they lie over is hidden whole.
+  return std::nullopt;
+}
+
+// Adds to `margins` the strip of `box` that `piece` covers along one of its edges. Only a
+// thin strip over a whole side counts, a quarter of the box at most: a cell covered further
+// is meant to be hidden there, as the title under its picture.
+void AddStrip(const QRect& box, const QRect& piece, QMargins& margins) {
+  const QRect r = piece.intersected(box);
+  if (r.isEmpty()) return;
+  if (r.top() <= box.top() && r.bottom() >= box.bottom() && r.width() * 4 <= box.width()) {
+    if (r.left() <= box.left())
+      margins.setLeft(std::max(margins.left(), r.right() - box.left() + 1));
+    else if (r.right() >= box.right())
+      margins.setRight(std::max(margins.right(), box.right() - r.left() + 1));
+  }
+  if (r.left() <= box.left() && r.right() >= box.right() && r.height() * 4 <= box.height()) {
+    if (r.top() <= box.top())
+      margins.setTop(std::max(margins.top(), r.bottom() - box.top() + 1));
+    else if (r.bottom() >= box.bottom())
+      margins.setBottom(std::max(margins.bottom(), box.bottom() - r.top() + 1));
+  }
+}
+
+// Each text cell of a parent, with the strips of it that its siblings in front cover.
+void ClearTextsOfCovers(QWidget& parent) {
+  std::vector<std::pair<std::size_t, Cover>> covers;
+  std::vector<std::pair<std::size_t, TextCell*>> cells;
+  const QObjectList& children = parent.children();  // back to front
+  for (std::size_t i = 0; i < static_cast<std::size_t>(children.size()); ++i) {
+    auto* w = qobject_cast<QWidget*>(children[static_cast<qsizetype>(i)]);
+    if (!w) continue;
+    if (auto* t = dynamic_cast<TextCell*>(w)) cells.emplace_back(i, t);
+    if (auto cover = CoverOf(*w)) covers.emplace_back(i, *cover);
+  }
+  for (auto [at, cell] : cells) {
+    const QRect box = cell->geometry();
+    QMargins margins;
+    for (const auto& [z, cover] : covers) {
+      if (z <= at || !cover.box.intersects(box)) continue;
+      const QRect& r = cover.box;
+      const int l = cover.line;
+      if (l == 0) {
+        AddStrip(box, r, margins);
+        continue;
+      }
+      AddStrip(box, QRect(r.left(), r.top(), r.width(), l), margins);
+      AddStrip(box, QRect(r.left(), r.bottom() - l + 1, r.width(), l), margins);
+      AddStrip(box, QRect(r.left(), r.top(), l, r.height()), margins);
+      AddStrip(box, QRect(r.right() - l + 1, r.top(), l, r.height()), margins);
+    }
+    cell->SetClearOf(margins);
+  }
+}
+
+}  // namespace
+
 void PlaceElements(QWidget& window, const Layout& layout, const WidgetMap& widgets) {
   const Element& w = layout.window;
   window.move(TwipsToPixels(w.left), TwipsToPixels(w.top));
   window.setFixedSize(TwipsToPixels(w.width), TwipsToPixels(w.height));
   for (const Element& e : layout.elements) ApplyGeometry(*widgets.at(e.name), e);
+  ClearTextsOfCovers(window);
+  for (const Element& e : layout.elements)
+    if (e.kind == ElementKind::Panel) ClearTextsOfCovers(*widgets.at(e.name));
 }
 
 }  // namespace brenvola
