@@ -7,6 +7,7 @@
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "audio/music.h"
 #include "audio/sound_bank.h"
@@ -48,16 +49,22 @@ int main(int argc, char* argv[]) {
   // The splash's pictures are decoded on other threads while the game's services and the
   // splash's widgets are set up, at the sizes their boxes will have. (Where the player's own
   // folder is still to be set up the paths differ and the boxes decode them themselves.)
+  const std::string folder = FindInstallFolder(InstallFolderCandidates());
   {
     Layout splashLayout = SplashLayout();
     if (NeedsScaling(screen)) ScaleSplash(splashLayout, screen);
-    const std::string folder = FindInstallFolder(InstallFolderCandidates());
     for (const Element& e : splashLayout.elements)
       if (e.kind == ElementKind::Picture && !e.picture.empty())
         PrefetchPicture(folder + e.picture, QSize(TwipsToPixels(e.width), TwipsToPixels(e.height)));
-    // Every window of the game carries its icon, from the game folder's own copy.
-    QApplication::setWindowIcon(GameIcon(folder));
   }
+  // Every window of the game carries its icon, from the game folder's own copy. Reading it
+  // wakes Qt's image readers, some milliseconds: it waits until the splash has been painted,
+  // and a taskbar takes it a moment later.
+  bool iconGiven = false;
+  auto giveIcon = [&iconGiven, &folder] {
+    if (std::exchange(iconGiven, true)) return;
+    QApplication::setWindowIcon(GameIcon(folder));
+  };
 
   GameState s;
   SplashState splashState;
@@ -113,6 +120,7 @@ int main(int argc, char* argv[]) {
       frmBrenvola_Form_Load(game, rng, screen, mainHooks);
     }
     window->render(s);
+    giveIcon();
     ShowOnDesktop(*window);
     window->raise();
     window->activateWindow();
@@ -142,6 +150,7 @@ int main(int argc, char* argv[]) {
   splash.Form_Load(screen);
   splashWindow->render(splashState);
   ShowOnDesktop(*splashWindow);
+  AfterFirstPaint(*splashWindow, giveIcon);
   splashWindow->activateWindow();
 
   const int code = QApplication::exec();

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace brenvola {
 
@@ -61,7 +62,37 @@ class ScreenKeeper final : public QObject {
   bool pending_ = false;
 };
 
+// Waits for a window's first paint, then calls its function from the event loop.
+class FirstPaint final : public QObject {
+ public:
+  FirstPaint(QWidget* window, std::function<void()> then)
+      : QObject(window), window_(window), then_(std::move(then)) {
+    window->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* ev) override {
+    if (watched == window_ && ev->type() == QEvent::Paint && then_) {
+      window_->removeEventFilter(this);
+      QTimer::singleShot(0, this, [this] {
+        auto then = std::move(then_);
+        then_ = nullptr;
+        then();
+        deleteLater();
+      });
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  std::function<void()> then_;
+};
+
 }  // namespace
+
+void AfterFirstPaint(QWidget& window, std::function<void()> then) {
+  new FirstPaint(&window, std::move(then));
+}
 
 QIcon GameIcon(const std::string& lblDir) {
   QImage big(QString::fromStdString(lblDir + kIconPicture));

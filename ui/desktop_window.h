@@ -6,6 +6,7 @@
 
 #include <QIcon>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 namespace brenvola {
@@ -29,5 +30,8 @@ bool CoversScreen(const QRect& window, const QRect& screen);
 // (what it shows keeps its place and size at the top left). From then on, whenever the
 // window manager or the player moves it partly off the screen, it goes back at once.
 void ShowOnDesktop(QWidget& window);
+
+// Calls `then` once, as soon as the window's first paint is done.
+void AfterFirstPaint(QWidget& window, std::function<void()> then);
 
 }  // namespace brenvola

@@ -1,6 +1,7 @@
 // The game's windows on the desktop, offscreen: a window that covers its screen is shown in
 // the fullscreen state and one that does not is left as it is; a window moved partly off its
-// screen comes back; the icon is the game folder's, at the sizes taskbars take.
+// screen comes back; the icon is the game folder's, at the sizes taskbars take, given once
+// the first window has been painted.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -77,6 +78,22 @@ TEST(DesktopWindow, TheIconIsTheGameFoldersAtTheSizesTaskbarsTake) {
   }
   // No game folder, no icon, and nothing else happens.
   EXPECT_TRUE(GameIcon("/nowhere").isNull());
+}
+
+TEST(DesktopWindow, AfterTheFirstPaintOnceAndNotBefore) {
+  QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
+  window.resize(120, 90);
+  int calls = 0;
+  AfterFirstPaint(window, [&] { ++calls; });
+  QCoreApplication::processEvents();
+  EXPECT_EQ(calls, 0);  // nothing painted yet
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return calls == 1; }, 2000));
+  window.update();
+  window.repaint();
+  QTest::qWait(20);
+  EXPECT_EQ(calls, 1);
 }
 
 }  // namespace
