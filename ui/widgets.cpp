@@ -583,21 +583,43 @@ void AddStrip(const QRect& box, const QRect& piece, QMargins& margins) {
   }
 }
 
-// Each text cell of a parent, with the strips of it that its siblings in front cover.
+// Each text cell of a parent, with the strips of it that its siblings in front cover. The
+// covers are sorted into squares of the parent, so that each cell meets only its neighbours.
 void ClearTextsOfCovers(QWidget& parent) {
-  std::vector<std::pair<std::size_t, Cover>> covers;
+  constexpr int kSquare = 64;
+  const int columns = parent.width() / kSquare + 1, rows = parent.height() / kSquare + 1;
+  std::vector<std::vector<std::size_t>> squares(static_cast<std::size_t>(columns * rows));
+  auto eachSquare = [&](const QRect& r, auto&& visit) {
+    const QRect in = r.intersected(parent.rect());
+    if (in.isEmpty()) return;
+    for (int y = in.top() / kSquare; y <= in.bottom() / kSquare; ++y)
+      for (int x = in.left() / kSquare; x <= in.right() / kSquare; ++x)
+        visit(squares[static_cast<std::size_t>(y * columns + x)]);
+  };
+  std::vector<std::pair<std::size_t, Cover>> covers;  // by the place among the children
   std::vector<std::pair<std::size_t, TextCell*>> cells;
   const QObjectList& children = parent.children();  // back to front
   for (std::size_t i = 0; i < static_cast<std::size_t>(children.size()); ++i) {
     auto* w = qobject_cast<QWidget*>(children[static_cast<qsizetype>(i)]);
     if (!w) continue;
     if (auto* t = dynamic_cast<TextCell*>(w)) cells.emplace_back(i, t);
-    if (auto cover = CoverOf(*w)) covers.emplace_back(i, *cover);
+    if (auto cover = CoverOf(*w)) {
+      eachSquare(cover->box, [&](std::vector<std::size_t>& square) { square.push_back(covers.size()); });
+      covers.emplace_back(i, *cover);
+    }
   }
+  std::vector<std::size_t> near;
   for (auto [at, cell] : cells) {
     const QRect box = cell->geometry();
+    near.clear();
+    eachSquare(box, [&](const std::vector<std::size_t>& square) {
+      near.insert(near.end(), square.begin(), square.end());
+    });
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
     QMargins margins;
-    for (const auto& [z, cover] : covers) {
+    for (std::size_t k : near) {
+      const auto& [z, cover] = covers[k];
       if (z <= at || !cover.box.intersects(box)) continue;
       const QRect& r = cover.box;
       const int l = cover.line;
