@@ -403,6 +403,18 @@ void MainWindow::FocusHome() {
 void MainWindow::FocusHome(Qt::FocusReason reason) { Home()->setFocus(reason); }
 
 void MainWindow::KeepFocusReachable() {
+  // While a question waits, nothing else takes the focus, not even from the mouse: a click
+  // outside it still does what it does, and the focus stays on the answers.
+  const bool hold = !OpenQuestion().empty();
+  if (hold != focusHeld_) {
+    focusHeld_ = hold;
+    const Qt::FocusPolicy policy = hold ? Qt::NoFocus : Qt::StrongFocus;
+    for (TextCell* c : boards_[1]) c->setFocusPolicy(policy);
+    for (TextCell* c : pulsante_) c->setFocusPolicy(policy);
+    for (TextCell* c : opzione_) c->setFocusPolicy(policy);
+    if (hold) rulesFocus_ = TxtCaratteristiche_->focusPolicy();
+    TxtCaratteristiche_->setFocusPolicy(hold ? Qt::NoFocus : rulesFocus_);
+  }
   if (!MayFocus(focusWidget())) FocusHome();
 }
 

@@ -140,6 +140,8 @@ class MainWindow final : public QWidget {
   std::array<TextCell*, 3> opzione_{};
   QPushButton* cmdOk_;
   int boardFocus_ = 1;  // the human's cell the board's Tab stop leads to
+  bool focusHeld_ = false;  // a question holds the focus: nothing else takes it
+  Qt::FocusPolicy rulesFocus_ = Qt::StrongFocus;  // the rules text's own, while held
   // The board cells and big-board numbers as last told to screen readers.
   std::array<std::array<BoardCell, 81>, 3> spokenCells_{};
   std::array<int, 90> spokenBig_{};

@@ -238,9 +238,15 @@ TEST(Keyboard, TabAndShiftTabStayInsideTheExitQuestionUntilItIsAnswered) {
   EXPECT_EQ(t.Focused(), no);
   t.Key(Qt::Key_Left);
   EXPECT_EQ(t.Focused(), yes);
-  // A mouse click on the board marks as ever, and the focus goes back into the question.
+  // A mouse click on the board marks as ever, and the focus stays where it was; so does a
+  // press on the menu released elsewhere.
   QTest::mouseClick(t.Cell(owed), Qt::LeftButton, {}, QPoint(4, 4));
   EXPECT_NE(t.s.lblG(owed).back, StateColour::White);
+  EXPECT_EQ(t.Focused(), yes);
+  QTest::mousePress(t.window->element("lblPulsante(2)"), Qt::LeftButton, {}, QPoint(4, 4));
+  EXPECT_EQ(t.Focused(), yes);
+  QTest::mouseRelease(t.window.get(), Qt::LeftButton, {}, QPoint(2, 700));
+  t.Key(Qt::Key_Tab);
   EXPECT_EQ(t.Focused(), no);
   // Answered "No": the question closes and Tab goes round everything again.
   t.Key(Qt::Key_Escape);
