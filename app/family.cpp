@@ -27,6 +27,7 @@
 #include "storage/install_folder.h"
 #include "storage/whole_file.h"
 #include "ui/caller_window.h"
+#include "ui/desktop_window.h"
 #include "ui/layout.h"
 #include "ui/card_sheets_pdf.h"
 
@@ -104,6 +105,9 @@ int RunCaller(int& argc, char* argv[]) {
   QApplication::setFont(font);
 
   const std::string gameFolder = CallerFolder();
+  // The game's icon and desktop entry, so that a taskbar shows and groups the caller as the game.
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
+  QApplication::setWindowIcon(GameIcon(gameFolder));
   const QString dati = QString::fromStdString(gameFolder + "/Brenvola/Dati");
   QDir().mkpath(dati);
   // One caller at a time: a second would write over the first one's draw. (A lock left by a

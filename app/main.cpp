@@ -9,6 +9,7 @@
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "app/family.h"
 #include "flow/music.h"
@@ -23,8 +24,9 @@
 #include "storage/data_files.h"
 #include "storage/data_problems.h"
 #include "storage/install_folder.h"
-#include "ui/main_window.h"
+#include "ui/desktop_window.h"
 #include "ui/layout.h"
+#include "ui/main_window.h"
 #include "flow/menu.h"
 #include "ui/picture_prefetch.h"
 #include "ui/splash_window.h"
@@ -88,6 +90,8 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   if (fonts.joinable()) fonts.join();
   QApplication::setApplicationName(QStringLiteral("Brenvola"));
+  // The desktop entry the windows belong to, so that a taskbar groups them with its launcher.
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
 
   const ScreenPixels screen = PrimaryScreenPixels();
 
@@ -104,6 +108,14 @@ int main(int argc, char* argv[]) {
         PrefetchPicture(folder.gameFolder + e.picture,
                         DevicePixels(QSize(TwipsToPixels(e.width), TwipsToPixels(e.height)), ratio));
   }
+  // Every window of the game carries its icon, from the game folder's own copy. Reading it
+  // wakes Qt's image readers, some milliseconds: it waits until the splash has been painted,
+  // and a taskbar takes it a moment later.
+  bool iconGiven = false;
+  auto giveIcon = [&iconGiven, &folder] {
+    if (std::exchange(iconGiven, true)) return;
+    QApplication::setWindowIcon(GameIcon(folder.gameFolder));
+  };
 
   SplashState splashState;
   SeededGenerator rng;
@@ -183,7 +195,8 @@ int main(int argc, char* argv[]) {
       loaded = true;
     }
     window->render(s);
-    window->show();
+    giveIcon();
+    ShowOnDesktop(*window);
     window->raise();
     window->activateWindow();
   };
@@ -252,7 +265,8 @@ int main(int argc, char* argv[]) {
   // The folder is chosen and the splash's boxes hold their pictures: anything still decoded
   // ahead was for a folder or size not used.
   DropPrefetchedPictures();
-  splashWindow->show();
+  ShowOnDesktop(*splashWindow);
+  AfterFirstPaint(*splashWindow, giveIcon);
   splashWindow->activateWindow();
 
   const int code = QApplication::exec();

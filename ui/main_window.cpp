@@ -275,7 +275,9 @@ void MainWindow::BuildKeyboard() {
       Announce(std::exchange(held_, QString()));
     });
   }
-  // Before the first key the focus waits on the first cell of the human's board, unseen.
+  // Before the first key the focus waits on the first cell of the human's board, framed from
+  // the first frame on, so that the player sees where the keys will start.
+  boards_[1][0]->ShowFocusFrame(true);
   boards_[1][0]->setFocus(Qt::OtherFocusReason);
 }
 
@@ -299,6 +301,37 @@ void MainWindow::ApplyLayout() {
   std::optional<QuietEvents> quiet;
   if (!isVisible()) quiet.emplace(this, QuietEvents::Hold::Everything);
   PlaceElements(*this, layout_, widgets_);
+  FindCoveredEdges();
+}
+
+void MainWindow::FindCoveredEdges() {
+  for (Covered& c : covered_) c.element->clearMask();
+  covered_.clear();
+  for (const Element& panel : layout_.elements) {
+    if (panel.kind != ElementKind::Panel || !panel.panel.empty()) continue;
+    auto* frame = Typed<PanelFrame>(panel.name);
+    const QRectF design(panel.left, panel.top, panel.width, panel.height);
+    for (const Element& e : layout_.elements) {
+      if (!e.panel.empty() || e.kind == ElementKind::Panel ||
+          !design.contains(QRectF(e.left, e.top, e.width, e.height)))
+        continue;
+      QWidget* w = element(e.name);
+      if (!frame->geometry().contains(w->geometry())) covered_.push_back({frame, w, false});
+    }
+  }
+}
+
+void MainWindow::HideCoveredEdges() {
+  for (Covered& c : covered_) {
+    const bool masked = !c.panel->isHidden();
+    if (masked == c.masked) continue;
+    c.masked = masked;
+    // Only what lies under the panel is left to paint, and the panel hides that.
+    if (masked)
+      c.element->setMask(QRegion(c.panel->geometry().translated(-c.element->pos())).intersected(c.element->rect()));
+    else
+      c.element->clearMask();
+  }
 }
 
 void MainWindow::setVisible(bool visible) {
@@ -327,8 +360,25 @@ bool MainWindow::Reachable(const QWidget* w) const {
   return true;
 }
 
+std::vector<QWidget*> MainWindow::OpenQuestion() const {
+  if (!dedicationPanel_->isHidden()) return {dedicationOk_};
+  if (!exitPanel_->isHidden() && answerCells_[1]->isVisibleTo(this))
+    return {answerCells_[0], answerCells_[1]};
+  return {};
+}
+
+bool MainWindow::MayFocus(const QWidget* w) const {
+  if (!Reachable(w)) return false;
+  const std::vector<QWidget*> question = OpenQuestion();
+  return question.empty() || std::find(question.begin(), question.end(), w) != question.end();
+}
+
 std::vector<QWidget*> MainWindow::FocusStops() const {
-  std::vector<QWidget*> candidates;
+  std::vector<QWidget*> candidates = OpenQuestion();
+  if (!candidates.empty()) {
+    std::erase_if(candidates, [this](QWidget* w) { return !Reachable(w); });
+    return candidates;
+  }
   for (TextCell* c : menuButtons_) candidates.push_back(c);
   for (TextCell* c : answerCells_) candidates.push_back(c);
   candidates.push_back(boards_[1][boardFocus_ - 1]);
@@ -341,23 +391,43 @@ std::vector<QWidget*> MainWindow::FocusStops() const {
   return stops;
 }
 
-void MainWindow::FocusHome() {
-  QWidget* home = dedicationPanel_->isHidden() ? static_cast<QWidget*>(boards_[1][boardFocus_ - 1])
-                                             : static_cast<QWidget*>(dedicationOk_);
-  const auto* from = dynamic_cast<const TextCell*>(focusWidget());
-  home->setFocus(from && from->focusFrameShown() ? Qt::TabFocusReason : Qt::OtherFocusReason);
+QWidget* MainWindow::Home() const {
+  const std::vector<QWidget*> question = OpenQuestion();
+  // In a question, its safe answer: "No" to the exit, "Ok!" under the dedication.
+  if (!question.empty()) return question.back();
+  return boards_[1][boardFocus_ - 1];
 }
 
+void MainWindow::FocusHome() {
+  const auto* from = dynamic_cast<const TextCell*>(focusWidget());
+  FocusHome(from && from->focusFrameShown() ? Qt::TabFocusReason : Qt::OtherFocusReason);
+}
+
+void MainWindow::FocusHome(Qt::FocusReason reason) { Home()->setFocus(reason); }
+
 void MainWindow::KeepFocusReachable() {
-  if (!Reachable(focusWidget())) FocusHome();
+  // While a question waits, nothing else takes the focus, not even from the mouse: a click
+  // outside it still does what it does, and the focus stays on the answers.
+  const bool hold = !OpenQuestion().empty();
+  if (hold != focusHeld_) {
+    focusHeld_ = hold;
+    const Qt::FocusPolicy policy = hold ? Qt::NoFocus : Qt::StrongFocus;
+    for (TextCell* c : boards_[1]) c->setFocusPolicy(policy);
+    for (TextCell* c : menuButtons_) c->setFocusPolicy(policy);
+    for (TextCell* c : optionNames_) c->setFocusPolicy(policy);
+    if (hold) rulesFocus_ = rulesText_->focusPolicy();
+    rulesText_->setFocusPolicy(hold ? Qt::NoFocus : rulesFocus_);
+  }
+  if (!MayFocus(focusWidget())) FocusHome();
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {
   const std::vector<QWidget*> stops = FocusStops();
   const auto at = std::find(stops.begin(), stops.end(), focusWidget());
   if (at == stops.end()) {
-    // The focused element has just been hidden (its panel closed): back home.
-    FocusHome();
+    // The focused element has just been hidden (its panel closed), or lies outside the open
+    // question: back home, framed, as the key asks.
+    FocusHome(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
   }
   const auto n = static_cast<std::ptrdiff_t>(stops.size());
@@ -372,14 +442,14 @@ void MainWindow::FocusPanel(int button) {
                   : button == 4 ? static_cast<QWidget*>(answerCells_[1])  // "No", the safe answer
                                 : nullptr;
   if (!into) return;
-  if (Reachable(into)) {
+  if (MayFocus(into)) {
     into->setFocus(Qt::ShortcutFocusReason);
     return;
   }
-  // The key closed its panel: back to the board (or to "Ok!" over the dedication).
-  QWidget* home = dedicationPanel_->isHidden() ? static_cast<QWidget*>(boards_[1][boardFocus_ - 1])
-                                             : static_cast<QWidget*>(dedicationOk_);
-  home->setFocus(Qt::ShortcutFocusReason);
+  // The key closed its panel: back to the board (or to "Ok!" over the dedication). While a
+  // question waits for its answer the focus stays in it, whatever the key opened.
+  if (!OpenQuestion().empty() && MayFocus(focusWidget())) return;
+  FocusHome(Qt::ShortcutFocusReason);
 }
 
 bool MainWindow::MoveFocus(QWidget* from, int dRow, int dColumn) {
@@ -392,7 +462,7 @@ bool MainWindow::MoveFocus(QWidget* from, int dRow, int dColumn) {
         const int r2 = r + dRow, c2 = c + dColumn;
         if (r2 < 0 || r2 >= rows || c2 < 0 || c2 >= columns) return true;  // at the edge
         TextCell* to = cellAt(r2, c2);
-        if (Reachable(to)) to->setFocus(Qt::TabFocusReason);
+        if (MayFocus(to)) to->setFocus(Qt::TabFocusReason);
         return true;
       }
     return false;
@@ -421,7 +491,7 @@ void MainWindow::keyPressEvent(QKeyEvent* ev) {
       // the player hears the draw and where the cell stands instead.
       TextCell* drawn = nullptr;
       if (const int i = Narration::DrawnCell(s_)) drawn = boards_[1][i - 1];
-      if (drawn && Reachable(drawn) && !drawn->hasFocus()) {
+      if (drawn && MayFocus(drawn) && !drawn->hasFocus()) {
         drawn->setFocus(Qt::ShortcutFocusReason);
       } else {
         Announce(Narration::Drawn(s_));
@@ -563,6 +633,7 @@ void MainWindow::render(const GameState& s) {
   Show(optionsPanel_, s.menuPanels.options);
   Show(exitPanel_, s.menuPanels.exitQuestion);
   Show(dedicationPanel_, s.dedicationShown);
+  HideCoveredEdges();
 
   Speak(s);
   KeepFocusReachable();

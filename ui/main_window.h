@@ -3,7 +3,8 @@
 //
 // The keyboard reaches everything the mouse does. Tab and Shift+Tab go round the menu, the
 // exit answers, the human's board, the options, the rules text and "Ok!", whichever of them
-// can be seen; the arrows move over the 81 cells of the human's board (and along the menu,
+// can be seen, and only the answers while the exit question or the dedication waits for one;
+// the arrows move over the 81 cells of the human's board (and along the menu,
 // the answers and the options); Space or Enter is a click; Alt+N, Alt+R, Alt+O and Alt+E are
 // the four menu buttons, and the focus goes into the panel they open (the first option, the
 // rules text, the answer "No") and back to the board when it closes; Esc answers "No" to the
@@ -83,6 +84,11 @@ class MainWindow final : public QWidget {
   void Build();
   void BuildKeyboard();
   void ApplyLayout();
+  // The elements the design puts wholly under a panel can reach a pixel past its edge once
+  // the window is scaled (each rectangle is rounded by itself): while the panel shows, they
+  // paint nothing past it.
+  void FindCoveredEdges();
+  void HideCoveredEdges();
   void After();  // renders the record after a handler
   void Speak(const GameState& s);  // what screen readers are told
   void Announce(const QString& text);
@@ -93,11 +99,19 @@ class MainWindow final : public QWidget {
   void FocusPanel(int button);
   // Whether the mouse could click the widget now: shown, and not under the dedication.
   bool Reachable(const QWidget* w) const;
-  // The Tab stops that can be reached now, in order.
+  // The answers of a question waiting on screen: "Ok!" over the dedication, "Sì" and "No"
+  // of the exit question until one is clicked; none otherwise. The focus stays among them.
+  std::vector<QWidget*> OpenQuestion() const;
+  // Whether the focus may go to the widget now: reachable, and inside the open question if any.
+  bool MayFocus(const QWidget* w) const;
+  // The Tab stops that can be reached now, in order: only the question's while one is open.
   std::vector<QWidget*> FocusStops() const;
-  // Where the focus goes when it has nowhere else: "Ok!" over the dedication, otherwise the
-  // human's board. The outline stays shown if it was.
+  // Where the focus goes when it has nowhere else: the open question's safe answer ("Ok!",
+  // "No"), otherwise the human's board.
+  QWidget* Home() const;
+  // The focus home; the outline stays shown if it was, or is shown for a key's reason.
   void FocusHome();
+  void FocusHome(Qt::FocusReason reason);
   void KeepFocusReachable();
   bool MoveFocus(QWidget* from, int dRow, int dColumn);
   template <typename T>
@@ -109,6 +123,12 @@ class MainWindow final : public QWidget {
   Rgb back_;
   std::string gameFolder_ = "\x01";  // the folder the design pictures were loaded from
   std::unordered_map<std::string, QWidget*> widgets_;
+  struct Covered {
+    PanelFrame* panel;
+    QWidget* element;
+    bool masked;
+  };
+  std::vector<Covered> covered_;
 
   // Direct reach for the render pass.
   std::array<std::array<TextCell*, 81>, 3> boards_{};  // lidiaBoard, humanBoard, massimoBoard
@@ -123,6 +143,8 @@ class MainWindow final : public QWidget {
   std::array<TextCell*, 3> optionNames_{};
   QPushButton* dedicationOk_;
   int boardFocus_ = 1;  // the human's cell the board's Tab stop leads to
+  bool focusHeld_ = false;  // a question holds the focus: nothing else takes it
+  Qt::FocusPolicy rulesFocus_ = Qt::StrongFocus;  // the rules text's own, while held
   // The board cells and big-board numbers as last told to screen readers.
   std::array<std::array<BoardCell, 81>, 3> spokenCells_{};
   std::array<int, 90> spokenBig_{};

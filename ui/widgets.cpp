@@ -6,7 +6,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "game/text.h"
 #include "ui/picture_names.h"
@@ -33,6 +36,16 @@ void ApplyGeometry(QWidget& w, const Element& e) {
 // --- TextCell ----------------------------------------------------------------------------------
 
 namespace {
+
+// The focus outline of cells and buttons, along the edge only: what lies inside stays in view.
+void DrawFocusOutline(QPainter& p, const QRect& box) {
+  const double half = TextCell::kFocusOutlineWidth / 2.0;
+  QPen pen(ToQColor(TextCell::kFocusOutline), TextCell::kFocusOutlineWidth);
+  pen.setJoinStyle(Qt::MiterJoin);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(box).adjusted(half, half, -half, -half));
+}
 
 // A text cell as a screen reader sees it. Everything is read from the cell when asked, so
 // what is said is always what the last render pass set.
@@ -129,6 +142,7 @@ TextCell::TextCell(const Element& e, QWidget* parent)
 void TextCell::SetText(const QString& text) {
   if (text == text_) return;
   text_ = text;
+  drawn_.reset();
   update();
   if (accessibleName().isEmpty()) TellScreenReader(this, QAccessible::NameChanged);
 }
@@ -186,34 +200,58 @@ void TextCell::Activate() {
   if (onClick) onClick();
 }
 
-void TextCell::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  const QRect box = rect();
-  if (opaque_) p.fillRect(box, ToQColor(back_));
-  QRect inner = box;
-  if (border_) {
-    p.setPen(QPen(Qt::black, 1));
-    p.drawRect(box.adjusted(0, 0, -1, -1));
-    inner = box.adjusted(1, 1, -1, -1);
-  }
-  if (!text_.isEmpty()) {
+void TextCell::SetClearOf(const QMargins& covered) {
+  if (covered == covered_) return;
+  covered_ = covered;
+  drawn_.reset();
+  update();
+}
+
+QRect TextCell::textArea() const {
+  QRect area = rect();
+  if (border_) area.adjust(1, 1, -1, -1);
+  return area.marginsRemoved(covered_);
+}
+
+const FittedText& TextCell::drawn() const {
+  if (!drawn_) {
     int flags = Qt::AlignTop | Qt::TextWordWrap;
     flags |= align_ == Align::Left    ? Qt::AlignLeft
              : align_ == Align::Right ? Qt::AlignRight
                                       : Qt::AlignHCenter;
+    drawn_ = FitText(text_, font(), textArea(), flags);
+  }
+  return *drawn_;
+}
+
+void TextCell::resizeEvent(QResizeEvent*) { drawn_.reset(); }
+
+void TextCell::changeEvent(QEvent* ev) {
+  if (ev->type() == QEvent::FontChange) drawn_.reset();
+  QWidget::changeEvent(ev);
+}
+
+void TextCell::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QRect box = rect();
+  if (opaque_) p.fillRect(box, ToQColor(back_));
+  if (border_) {
+    p.setPen(QPen(Qt::black, 1));
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+  }
+  if (!text_.isEmpty()) {
+    const FittedText& text = drawn();
     p.setPen(ToQColor(fore_));
-    p.setFont(font());
-    p.drawText(inner, flags, text_);
+    p.setFont(text.font);
+    p.drawText(textArea(), text.flags, text.text);
   }
-  if (focusFrame_ && hasFocus()) {
-    // Along the edge only: the cell's colour stays in view inside the outline.
-    const double half = kFocusOutlineWidth / 2.0;
-    QPen pen(ToQColor(kFocusOutline), kFocusOutlineWidth);
-    pen.setJoinStyle(Qt::MiterJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(box).adjusted(half, half, -half, -half));
-  }
+  if (hasFocus() && (focusFrame_ || role_ == QAccessible::Button)) DrawFocusOutline(p, box);
+}
+
+void TextCell::ShowFocusFrame(bool shown) {
+  if (shown == focusFrame_) return;
+  focusFrame_ = shown;
+  if (hasFocus()) update();
 }
 
 void TextCell::mousePressEvent(QMouseEvent* ev) {
@@ -300,6 +338,15 @@ void TextCell::focusOutEvent(QFocusEvent*) {
     spacePressed_ = false;
     if (onRelease) onRelease();
   }
+}
+
+// --- PushButton --------------------------------------------------------------------------------
+
+void PushButton::paintEvent(QPaintEvent* ev) {
+  QPushButton::paintEvent(ev);
+  if (!hasFocus()) return;
+  QPainter p(this);
+  DrawFocusOutline(p, rect());
 }
 
 // --- PictureBox --------------------------------------------------------------------------------
@@ -475,7 +522,7 @@ QWidget* MakeWidget(const Element& e, QWidget* parent) {
       return box;
     }
     case ElementKind::Button: {
-      auto* button = new QPushButton(Q(e.text), parent);
+      auto* button = new PushButton(Q(e.text), parent);
       button->setObjectName(Q(e.name));
       return button;
     }
@@ -505,11 +552,112 @@ WidgetMap BuildElements(const Layout& layout, QWidget& window) {
   return widgets;
 }
 
+namespace {
+
+// What an element in front covers of the ones behind it: its whole box when it is opaque (a
+// filled cell or shape, a picture), or the lines of its frame.
+struct Cover {
+  QRect box;
+  int line = 0;  // 0: the whole box; otherwise the width of the frame's line
+};
+
+std::optional<Cover> CoverOf(const QWidget& w) {
+  if (const auto* t = dynamic_cast<const TextCell*>(&w)) {
+    if (t->opaque()) return Cover{w.geometry()};
+    if (t->bordered()) return Cover{w.geometry(), 1};
+  } else if (const auto* s = dynamic_cast<const ShapeItem*>(&w)) {
+    if (s->filled()) return Cover{w.geometry()};
+    if (s->lineWidth() > 0) return Cover{w.geometry(), s->lineWidth()};
+  } else if (dynamic_cast<const PictureBox*>(&w)) {
+    return Cover{w.geometry()};
+  }
+  // Panels show and hide over whole regions: what they lie over is hidden whole.
+  return std::nullopt;
+}
+
+// Adds to `margins` the strip of `box` that `piece` covers along one of its edges. Only a
+// thin strip over a whole side counts, a quarter of the box at most: a cell covered further
+// is meant to be hidden there, as the title under its picture.
+void AddStrip(const QRect& box, const QRect& piece, QMargins& margins) {
+  const QRect r = piece.intersected(box);
+  if (r.isEmpty()) return;
+  if (r.top() <= box.top() && r.bottom() >= box.bottom() && r.width() * 4 <= box.width()) {
+    if (r.left() <= box.left())
+      margins.setLeft(std::max(margins.left(), r.right() - box.left() + 1));
+    else if (r.right() >= box.right())
+      margins.setRight(std::max(margins.right(), box.right() - r.left() + 1));
+  }
+  if (r.left() <= box.left() && r.right() >= box.right() && r.height() * 4 <= box.height()) {
+    if (r.top() <= box.top())
+      margins.setTop(std::max(margins.top(), r.bottom() - box.top() + 1));
+    else if (r.bottom() >= box.bottom())
+      margins.setBottom(std::max(margins.bottom(), box.bottom() - r.top() + 1));
+  }
+}
+
+// Each text cell of a parent, with the strips of it that its siblings in front cover. The
+// covers are sorted into squares of the parent, so that each cell meets only its neighbours.
+void ClearTextsOfCovers(QWidget& parent) {
+  constexpr int kSquare = 64;
+  const int columns = parent.width() / kSquare + 1, rows = parent.height() / kSquare + 1;
+  std::vector<std::vector<std::size_t>> squares(static_cast<std::size_t>(columns * rows));
+  auto eachSquare = [&](const QRect& r, auto&& visit) {
+    const QRect in = r.intersected(parent.rect());
+    if (in.isEmpty()) return;
+    for (int y = in.top() / kSquare; y <= in.bottom() / kSquare; ++y)
+      for (int x = in.left() / kSquare; x <= in.right() / kSquare; ++x)
+        visit(squares[static_cast<std::size_t>(y * columns + x)]);
+  };
+  std::vector<std::pair<std::size_t, Cover>> covers;  // by the place among the children
+  std::vector<std::pair<std::size_t, TextCell*>> cells;
+  const QObjectList& children = parent.children();  // back to front
+  for (std::size_t i = 0; i < static_cast<std::size_t>(children.size()); ++i) {
+    auto* w = qobject_cast<QWidget*>(children[static_cast<qsizetype>(i)]);
+    if (!w) continue;
+    if (auto* t = dynamic_cast<TextCell*>(w)) cells.emplace_back(i, t);
+    if (auto cover = CoverOf(*w)) {
+      eachSquare(cover->box, [&](std::vector<std::size_t>& square) { square.push_back(covers.size()); });
+      covers.emplace_back(i, *cover);
+    }
+  }
+  std::vector<std::size_t> near;
+  for (auto [at, cell] : cells) {
+    const QRect box = cell->geometry();
+    near.clear();
+    eachSquare(box, [&](const std::vector<std::size_t>& square) {
+      near.insert(near.end(), square.begin(), square.end());
+    });
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    QMargins margins;
+    for (std::size_t k : near) {
+      const auto& [z, cover] = covers[k];
+      if (z <= at || !cover.box.intersects(box)) continue;
+      const QRect& r = cover.box;
+      const int l = cover.line;
+      if (l == 0) {
+        AddStrip(box, r, margins);
+        continue;
+      }
+      AddStrip(box, QRect(r.left(), r.top(), r.width(), l), margins);
+      AddStrip(box, QRect(r.left(), r.bottom() - l + 1, r.width(), l), margins);
+      AddStrip(box, QRect(r.left(), r.top(), l, r.height()), margins);
+      AddStrip(box, QRect(r.right() - l + 1, r.top(), l, r.height()), margins);
+    }
+    cell->SetClearOf(margins);
+  }
+}
+
+}  // namespace
+
 void PlaceElements(QWidget& window, const Layout& layout, const WidgetMap& widgets) {
   const Element& w = layout.window;
   window.move(TwipsToPixels(w.left), TwipsToPixels(w.top));
   window.setFixedSize(TwipsToPixels(w.width), TwipsToPixels(w.height));
   for (const Element& e : layout.elements) ApplyGeometry(*widgets.at(e.name), e);
+  ClearTextsOfCovers(window);
+  for (const Element& e : layout.elements)
+    if (e.kind == ElementKind::Panel) ClearTextsOfCovers(*widgets.at(e.name));
 }
 
 }  // namespace brenvola

@@ -10,10 +10,12 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "ui/layout.h"
+#include "ui/text_fit.h"
 
 namespace brenvola {
 
@@ -21,6 +23,10 @@ QColor ToQColor(Rgb c);
 
 // A label: its text top-aligned and word-wrapped like any caption, horizontally aligned as
 // the table says; optionally opaque and bordered. Setters repaint only on a change.
+//
+// The text keeps clear of its border and of the strips along its edges that the elements in
+// front of it cover (the frame round a prize row, the cell beside it), and where its font
+// would cut it there, it is drawn at the largest size that fits.
 //
 // A cell that takes clicks also takes the keyboard once it has the focus: Enter does what a
 // click does, and Space does it as a press while held and a release, like the mouse button.
@@ -35,9 +41,16 @@ class TextCell final : public QWidget {
   void SetBack(Rgb back);
   void SetOpaque(bool opaque);
   const QString& text() const { return text_; }
+  // The strips along the edges that elements in front cover; the text keeps clear of them.
+  void SetClearOf(const QMargins& covered);
+  // Where the text is laid out: the box less its border and the covered strips.
+  QRect textArea() const;
+  // The text as drawn in textArea(): font, text and drawText's flags.
+  const FittedText& drawn() const;
   Rgb fore() const { return fore_; }
   Rgb back() const { return back_; }
   bool opaque() const { return opaque_; }
+  bool bordered() const { return border_; }
 
   // Mouse handlers, left unset for cells that ignore the mouse.
   std::function<void()> onPress, onRelease, onClick;
@@ -65,14 +78,20 @@ class TextCell final : public QWidget {
   const QString& spokenValue() const { return value_; }
   const QString& shortcutText() const { return keys_; }
 
-  // Whether the focus outline is drawn while the cell has the focus: only when the focus
-  // came from the keyboard (Tab, arrows, a shortcut), not from a mouse click.
+  // Whether the focus outline is drawn while the cell has the focus: when the focus came
+  // from the keyboard (Tab, arrows, a shortcut) or was put there for it, not from a mouse
+  // click. A button (a menu entry, an answer, an option) draws it whenever it has the focus.
   bool focusFrameShown() const { return focusFrame_; }
+  // Puts the outline on (or off) for the focus to come, as if it came from the keyboard: the
+  // cell where the focus waits before the first key shows it from the first frame.
+  void ShowFocusFrame(bool shown);
   static constexpr Rgb kFocusOutline = 0x0040D0;
   static constexpr int kFocusOutlineWidth = 2;
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+  void changeEvent(QEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
   void mouseReleaseEvent(QMouseEvent*) override;
   void mouseDoubleClickEvent(QMouseEvent*) override;
@@ -86,6 +105,8 @@ class TextCell final : public QWidget {
   Rgb fore_, back_;
   bool opaque_, border_;
   Align align_;
+  QMargins covered_;
+  mutable std::optional<FittedText> drawn_;  // measured at the first paint after a change
   bool pressed_ = false;
   bool spacePressed_ = false;
   bool focusFrame_ = false;
@@ -95,6 +116,16 @@ class TextCell final : public QWidget {
   QString value_, keys_;
   // The cell of the last mouse click, only ever compared, never followed.
   static inline const TextCell* lastClicked_ = nullptr;
+};
+
+// A push button ("Ok!") that shows the focus as the text cells do: an outline along its
+// edge whenever it has the focus, however the focus came.
+class PushButton final : public QPushButton {
+ public:
+  PushButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
 };
 
 // A picture stretched to its box. A picture that cannot be loaded leaves the box empty.
@@ -126,6 +157,8 @@ class ShapeItem final : public QWidget {
   ShapeItem(const Element& e, QWidget* parent);
   void SetFill(Rgb fill);
   Rgb fill() const { return fill_; }
+  bool filled() const { return filled_; }
+  int lineWidth() const { return lineWidth_; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -172,7 +205,8 @@ using WidgetMap = std::unordered_map<std::string, QWidget*>;
 // children inside it, every parent's children made back to front by their stacking, so
 // later siblings lie in front. Hidden elements start hidden.
 WidgetMap BuildElements(const Layout& layout, QWidget& window);
-// Sizes and places the window and every element from the table, in pixels.
+// Sizes and places the window and every element from the table, in pixels, and keeps each
+// text cell's text clear of the strips along its edges that elements in front cover.
 void PlaceElements(QWidget& window, const Layout& layout, const WidgetMap& widgets);
 // The font of an element as pixels at 15 twips per pixel.
 QFont ElementFont(const Element& e);

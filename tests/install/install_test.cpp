@@ -160,6 +160,8 @@ TEST_F(Installed, DesktopEntryMetainfoAndIcons) {
   EXPECT_TRUE(text.contains("\nIcon=brenvola\n"));
   // Its second action opens the caller's board for a family game with paper cards.
   EXPECT_TRUE(text.contains("\nName=Tabellone per giocare in famiglia\nExec=brenvola --tabellone\n"));
+  // The class of the game's windows, so that a taskbar groups them with this launcher.
+  EXPECT_TRUE(text.contains("\nStartupWMClass=Brenvola\n"));
   for (int size : {16, 32, 48, 64, 128, 256}) {
     const std::string sized = std::to_string(size) + "x" + std::to_string(size);
     const fs::path icon = Share() / "icons" / "hicolor" / sized / "apps" / "brenvola.png";

@@ -1,6 +1,7 @@
 // Playing from the keyboard: the arrows move a visible focus over the human's board and stop
 // at its edges, Space or Enter on a cell is a click with the click's rules, Tab and the Alt
-// keys reach the menu, and the exit question and "Ok!" answer to the keyboard too.
+// keys reach the menu, and the exit question and "Ok!" answer to the keyboard too. The focus
+// shows from the first frame, stays inside an open question, and every button ringed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -191,6 +192,109 @@ TEST(Keyboard, TheExitQuestionAndOkAnswerToTheKeyboard) {
   EXPECT_FALSE(t.menu.finished());
   t.Key(Qt::Key_Return);
   EXPECT_TRUE(t.menu.finished());
+}
+
+TEST(Keyboard, TheFocusFrameShowsFromTheFirstFrameBeforeAnyKey) {
+  KeyboardTable t;
+  ASSERT_TRUE(t.active);
+  ASSERT_EQ(t.Focused(), t.Cell(1));
+  const QImage img = t.Grab();
+  const QRect first = t.Geometry("humanBoard(1)");
+  EXPECT_EQ(Pixel(img, first.topLeft()), kOutline);
+  EXPECT_EQ(Pixel(img, first.bottomRight()), kOutline);
+  EXPECT_EQ(Pixel(img, {first.left() + 2, first.bottom() - 2}), 0xFFFFFFu);
+}
+
+TEST(Keyboard, TabAndShiftTabStayInsideTheExitQuestionUntilItIsAnswered) {
+  KeyboardTable t;
+  ASSERT_TRUE(t.active);
+  // The rules and options open too, so that there is more to Tab through outside the question.
+  t.Key(Qt::Key_R, Qt::AltModifier);
+  t.Key(Qt::Key_O, Qt::AltModifier);
+  t.Key(Qt::Key_E, Qt::AltModifier);
+  QWidget* yes = t.window->element("exitAnswer(1)");
+  QWidget* no = t.window->element("exitAnswer(2)");
+  ASSERT_EQ(t.Focused(), no);
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    QWidget* focused;
+  } steps[] = {{Qt::Key_Tab, Qt::NoModifier, yes},       {Qt::Key_Tab, Qt::NoModifier, no},
+               {Qt::Key_Tab, Qt::NoModifier, yes},       {Qt::Key_Backtab, Qt::ShiftModifier, no},
+               {Qt::Key_Backtab, Qt::ShiftModifier, yes}, {Qt::Key_Backtab, Qt::ShiftModifier, no}};
+  for (const auto& step : steps) {
+    t.Key(step.key, step.mods);
+    EXPECT_EQ(t.Focused(), step.focused);
+  }
+  // Neither the drawn number's key, nor the arrows, nor another menu key take the focus out.
+  const int owed = t.RunToHumanMarking();
+  ASSERT_GT(owed, 0);
+  t.window->render(t.s);
+  EXPECT_EQ(t.Focused(), no);
+  t.Key(Qt::Key_E);
+  t.Key(Qt::Key_Down);
+  t.Key(Qt::Key_R, Qt::AltModifier);
+  EXPECT_TRUE(t.window->element("rulesPanel")->isHidden());
+  EXPECT_EQ(t.Focused(), no);
+  t.Key(Qt::Key_Left);
+  EXPECT_EQ(t.Focused(), yes);
+  // A mouse click on the board marks as ever, and the focus stays where it was; so does a
+  // press on the menu released elsewhere.
+  QTest::mouseClick(t.Cell(owed), Qt::LeftButton, {}, QPoint(4, 4));
+  EXPECT_NE(t.s.humanBoard(owed).state, CellState::Unmarked);
+  EXPECT_EQ(t.Focused(), yes);
+  QTest::mousePress(t.window->element("menuButton(2)"), Qt::LeftButton, {}, QPoint(4, 4));
+  EXPECT_EQ(t.Focused(), yes);
+  QTest::mouseRelease(t.window.get(), Qt::LeftButton, {}, QPoint(2, 700));
+  t.Key(Qt::Key_Tab);
+  EXPECT_EQ(t.Focused(), no);
+  // Answered "No": the question closes and Tab goes round everything again.
+  t.Key(Qt::Key_Escape);
+  EXPECT_TRUE(t.window->element("exitPanel")->isHidden());
+  t.Key(Qt::Key_Tab);
+  EXPECT_NE(t.Focused(), yes);
+  EXPECT_NE(t.Focused(), no);
+}
+
+TEST(Keyboard, TheExitQuestionOpenedByTheMouseTakesTheFocus) {
+  KeyboardTable t;
+  ASSERT_TRUE(t.active);
+  QTest::mouseClick(t.window->element("menuButton(4)"), Qt::LeftButton, {}, QPoint(4, 4));
+  ASSERT_FALSE(t.window->element("exitPanel")->isHidden());
+  EXPECT_EQ(t.Focused(), t.window->element("exitAnswer(2)"));
+  t.Key(Qt::Key_Tab);
+  EXPECT_EQ(t.Focused(), t.window->element("exitAnswer(1)"));
+}
+
+TEST(Keyboard, OkAndEveryFocusedButtonShowTheFocusRing) {
+  KeyboardTable t;
+  ASSERT_TRUE(t.active);
+  // A menu entry clicked with the mouse keeps the focus, and shows it.
+  QTest::mouseClick(t.window->element("menuButton(2)"), Qt::LeftButton, {}, QPoint(4, 4));
+  ASSERT_EQ(t.Focused(), t.window->element("menuButton(2)"));
+  QRect box = t.Geometry("menuButton(2)");
+  EXPECT_EQ(Pixel(t.Grab(), box.topLeft()), kOutline);
+  // The answers, reached by the mouse and by the keyboard.
+  QTest::mouseClick(t.window->element("menuButton(4)"), Qt::LeftButton, {}, QPoint(4, 4));
+  QWidget* no = t.window->element("exitAnswer(2)");
+  ASSERT_EQ(t.Focused(), no);
+  box = QRect(no->mapTo(t.window.get(), QPoint(0, 0)), no->size());
+  EXPECT_EQ(Pixel(t.Grab(), box.topLeft()), kOutline);
+  EXPECT_EQ(Pixel(t.Grab(), box.bottomRight()), kOutline);
+  // "Sì" clicked with the mouse: the dedication comes with the focus on "Ok!", ringed.
+  QTest::mouseClick(t.window->element("exitAnswer(1)"), Qt::LeftButton, {}, QPoint(4, 4));
+  t.timers.Advance(1500);
+  ASSERT_FALSE(t.window->element("dedicationPanel")->isHidden());
+  QWidget* ok = t.window->element("dedicationOk");
+  ASSERT_EQ(t.Focused(), ok);
+  box = QRect(ok->mapTo(t.window.get(), QPoint(0, 0)), ok->size());
+  const QImage img = t.Grab();
+  for (QPoint p : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight(),
+                   QPoint(box.center().x(), box.top() + 1), QPoint(box.left() + 1, box.center().y())})
+    EXPECT_EQ(Pixel(img, p), kOutline) << p.x() << "," << p.y();
+  // Tab keeps it there, ringed.
+  t.Key(Qt::Key_Tab);
+  EXPECT_EQ(t.Focused(), ok);
 }
 
 }  // namespace
