@@ -258,9 +258,9 @@ Result Play(const std::string& exe, const fs::path& tree, const Case& c, long ca
           break;
         }
         const QImage img = Shot();
-        // A game can also end with the bag empty before Granpieno: all ninety drawn, and no
-        // draw or prompt any more (the next draw comes within 0.3 s at ten times speed).
-        if (human.drawnSeen().size() < 90 || places.PromptShown(img) || places.BigBoardShown(img)) {
+        // A game can also end with the bag empty before Granpieno: no draw or prompt any more
+        // (between two draws the big board is away for well under a second at ten times speed).
+        if (places.PromptShown(img) || places.BigBoardShown(img)) {
           quiet.invalidate();
         } else if (!quiet.isValid()) {
           quiet.start();

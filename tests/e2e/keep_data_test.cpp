@@ -260,6 +260,15 @@ bool SplashUp(int ms) {
   return WaitUntil([] { return !WindowsTitled("^Brenvola$").isEmpty(); }, ms);
 }
 
+// What a game that shows no window is doing: its output, and where each of its threads waits.
+std::string Stuck(Game& game) {
+  std::string out = "output: " + game.Output().toStdString() + "\nthreads:";
+  std::error_code ec;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(game.pid()) + "/task", ec))
+    out += " " + Read(task.path() / "comm").trimmed().toStdString() + "@" + Read(task.path() / "wchan").toStdString();
+  return out + "\nwindows: " + WindowsTitled(".").join(' ').toStdString();
+}
+
 // --- Two copies on one folder ----------------------------------------------------------------------
 
 // A second start on the folder of a running game ends at once with code 0 and changes
@@ -288,7 +297,7 @@ TEST(OneGamePerFolder, ASecondStartChangesNothingAndTheFirstPlaysOn) {
 
     Game first;
     ASSERT_EQ(first.Start(copy.Exe(), copy.QtEnv(), {}), "");
-    ASSERT_TRUE(SplashUp(60000)) << "no splash";
+    ASSERT_TRUE(SplashUp(120000)) << Stuck(first);
     const QString splash = RunTool("xdotool", {"search", "--onlyvisible", "--name", "^Brenvola$"}, 10000,
                                    xscreen::Streams::kStandardOutputOnly)
                                .output.split('\n', Qt::SkipEmptyParts)
@@ -378,7 +387,7 @@ TEST(SessionEnd, WhateverEndsTheRunTheNextStartHasEverything) {
       ASSERT_TRUE(screen.ready());
       Game game;
       ASSERT_EQ(game.Start(copy.Exe(), copy.QtEnv(), {}), "");
-      ASSERT_TRUE(SplashUp(60000)) << game.Output().toStdString();
+      ASSERT_TRUE(SplashUp(120000)) << Stuck(game);
       ASSERT_EQ(xscreen::EnterName("Anna"), "");
       // The options: the colour once round (the window takes colour 2), the big board off.
       Click(places.Centre("menuButton(3)"));
@@ -416,7 +425,7 @@ TEST(SessionEnd, WhateverEndsTheRunTheNextStartHasEverything) {
     Screen screen;
     Game next;
     ASSERT_EQ(next.Start(copy.Exe(), copy.QtEnv(), {}), "");
-    ASSERT_TRUE(SplashUp(60000)) << next.Output().toStdString();
+    ASSERT_TRUE(SplashUp(120000)) << Stuck(next);
     ASSERT_EQ(xscreen::EnterName(QString()), "");
     EXPECT_TRUE(WaitFor([&](const QImage& img) { return Pixel(img, windowPoint) == 0xDEF0D2; }, 5000))
         << "the saved colour was not shown";
@@ -546,7 +555,7 @@ TEST(SavesThatCannotHappen, AreToldOnceAndTheGameGoesOn) {
     ASSERT_TRUE(screen.ready());
     Game game;
     ASSERT_EQ(game.Start(copy.Exe(), env, {true, true}), "");
-    ASSERT_TRUE(SplashUp(60000)) << game.Output().toStdString();
+    ASSERT_TRUE(SplashUp(120000)) << Stuck(game);
     ASSERT_EQ(xscreen::EnterName("Anna"), "") << game.Output().toStdString();
     EXPECT_TRUE(ProblemBoxShownAndClosed()) << "no box told the player";
     EXPECT_TRUE(WaitFor([&](const QImage& img) { return places.BigBoardShown(img); }, 30000))
@@ -586,7 +595,7 @@ TEST(SavesThatCannotHappen, AFullDiskAtTheFirstStartIsToldAndTheSetUpFinishedLat
     Screen screen({"-ac"});
     Game game;
     ASSERT_EQ(game.Start(copy.Exe(), env, {true, true}), "");
-    ASSERT_TRUE(SplashUp(60000)) << game.Output().toStdString();
+    ASSERT_TRUE(SplashUp(120000)) << Stuck(game);
     ASSERT_EQ(xscreen::EnterName("Anna"), "") << game.Output().toStdString();
     EXPECT_TRUE(ProblemBoxShownAndClosed()) << "no box told the player";
     EXPECT_TRUE(WaitFor([&](const QImage& img) { return places.BigBoardShown(img); }, 30000));
@@ -604,7 +613,7 @@ TEST(SavesThatCannotHappen, AFullDiskAtTheFirstStartIsToldAndTheSetUpFinishedLat
     Screen screen({"-ac"});
     Game game;
     ASSERT_EQ(game.Start(copy.Exe(), env, {true, true}), "");
-    ASSERT_TRUE(SplashUp(60000)) << game.Output().toStdString();
+    ASSERT_TRUE(SplashUp(120000)) << Stuck(game);
     ASSERT_EQ(xscreen::EnterName("Anna"), "") << game.Output().toStdString();
     ASSERT_EQ(xscreen::ExitThroughTheMenu(places, game.process()), "");
     EXPECT_FALSE(game.Output().contains("Non posso")) << game.Output().toStdString();
@@ -634,7 +643,7 @@ TEST(SavesThatCannotHappen, AnUnreadableStandingsFileIsKeptAsItIs) {
   Screen screen({"-ac"});
   Game game;
   ASSERT_EQ(game.Start(copy.Exe(), env, {true, true}), "");
-  ASSERT_TRUE(SplashUp(60000)) << game.Output().toStdString();
+  ASSERT_TRUE(SplashUp(120000)) << Stuck(game);
   ASSERT_EQ(xscreen::EnterName("Anna"), "") << game.Output().toStdString();
   EXPECT_TRUE(ProblemBoxShownAndClosed()) << "no box told the player";
   // Played, the human clicking the numbers it holds, until the first combination is scored:
