@@ -49,25 +49,25 @@ int main(int argc, char* argv[]) {
   // The splash's pictures are decoded on other threads while the game's services and the
   // splash's widgets are set up, at the sizes their boxes will have. (Where the player's own
   // folder is still to be set up the paths differ and the boxes decode them themselves.)
-  const std::string folder = FindInstallFolder(InstallFolderCandidates());
   {
     Layout splashLayout = SplashLayout();
     if (NeedsScaling(screen)) ScaleSplash(splashLayout, screen);
+    const std::string folder = FindInstallFolder(InstallFolderCandidates());
     for (const Element& e : splashLayout.elements)
       if (e.kind == ElementKind::Picture && !e.picture.empty())
         PrefetchPicture(folder + e.picture, QSize(TwipsToPixels(e.width), TwipsToPixels(e.height)));
   }
+
+  GameState s;
+  SplashState splashState;
   // Every window of the game carries its icon, from the game folder's own copy. Reading it
   // wakes Qt's image readers, some milliseconds: it waits until the splash has been painted,
   // and a taskbar takes it a moment later.
   bool iconGiven = false;
-  auto giveIcon = [&iconGiven, &folder] {
+  auto giveIcon = [&iconGiven, &splashState] {
     if (std::exchange(iconGiven, true)) return;
-    QApplication::setWindowIcon(GameIcon(folder));
+    QApplication::setWindowIcon(GameIcon(splashState.lblDir));
   };
-
-  GameState s;
-  SplashState splashState;
   SeededGenerator rng;
   SystemClock clock;
   QtTimers timers;
