@@ -108,6 +108,7 @@ int main(int argc, char* argv[]) {
         PrefetchPicture(folder.gameFolder + e.picture,
                         DevicePixels(QSize(TwipsToPixels(e.width), TwipsToPixels(e.height)), ratio));
   }
+
   // Every window of the game carries its icon, from the game folder's own copy. Reading it
   // wakes Qt's image readers, some milliseconds: it waits until the splash has been painted,
   // and a taskbar takes it a moment later.

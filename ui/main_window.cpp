@@ -327,10 +327,12 @@ void MainWindow::HideCoveredEdges() {
     if (masked == c.masked) continue;
     c.masked = masked;
     // Only what lies under the panel is left to paint, and the panel hides that.
-    if (masked)
-      c.element->setMask(QRegion(c.panel->geometry().translated(-c.element->pos())).intersected(c.element->rect()));
-    else
+    if (masked) {
+      const QRect under = c.panel->geometry().translated(-c.element->pos());
+      c.element->setMask(QRegion(under.intersected(c.element->rect())));
+    } else {
       c.element->clearMask();
+    }
   }
 }
 

@@ -71,8 +71,9 @@ bool TextFits(const QString& text, const QFont& font, const QRect& area, int fla
 FittedText FitText(const QString& text, const QFont& font, const QRect& area, int flags) {
   FittedText fitted{font, text, flags};
   if (TextFits(text, font, area, flags)) return fitted;
-  const int designed = font.pixelSize() > 0 ? font.pixelSize()
-                                            : static_cast<int>(std::lround(QFontMetricsF(font).height()));
+  const int designed = font.pixelSize() > 0
+                           ? font.pixelSize()
+                           : static_cast<int>(std::lround(QFontMetricsF(font).height()));
   auto at = [&font](int pixels) {
     QFont f = font;
     f.setPixelSize(pixels);
@@ -94,8 +95,8 @@ FittedText FitText(const QString& text, const QFont& font, const QRect& area, in
   // Too long even at the smallest size: one line, cut short.
   fitted.font = at(std::min(designed, kSmallestTextPixels));
   fitted.flags = flags & ~Qt::TextWordWrap;
-  fitted.text = QFontMetricsF(fitted.font).elidedText(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')),
-                                                      Qt::ElideRight, area.width());
+  const QString oneLine = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  fitted.text = QFontMetricsF(fitted.font).elidedText(oneLine, Qt::ElideRight, area.width());
   return fitted;
 }
 

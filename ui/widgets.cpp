@@ -616,7 +616,8 @@ void ClearTextsOfCovers(QWidget& parent) {
     if (!w) continue;
     if (auto* t = dynamic_cast<TextCell*>(w)) cells.emplace_back(i, t);
     if (auto cover = CoverOf(*w)) {
-      eachSquare(cover->box, [&](std::vector<std::size_t>& square) { square.push_back(covers.size()); });
+      const std::size_t k = covers.size();
+      eachSquare(cover->box, [k](std::vector<std::size_t>& square) { square.push_back(k); });
       covers.emplace_back(i, *cover);
     }
   }

@@ -1,5 +1,6 @@
 // The game's JPEGs read through libjpeg come out exactly as Qt's own reader gives them, at
 // every size a box asks for; what the reader does not take is left to Qt.
+#include <cstdint>
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
@@ -41,9 +42,16 @@ TEST(JpegReader, EveryPictureOfTheGameReadsAsQtReadsIt) {
     const QSize own = QImageReader(path).size();
     ASSERT_TRUE(own.isValid()) << path.toStdString();
     ++pictures;
+    // The 4K copies are decoded at their boxes' sizes only: whole, they pass the bound a
+    // picture's own-size decoding keeps, and the reader refuses them as it would any such file.
+    const bool wholeWithinBound = std::int64_t{own.width()} * own.height() * 4 <= kLargestDecodeBytes;
     for (const QSize size : {QSize(), own / 2, own * 2 / 3, QSize(own.width() / 3, own.height() / 2),
                              own * 3 / 2}) {
       const QString what = path + QStringLiteral(" at %1 x %2").arg(size.width()).arg(size.height());
+      if (size.isEmpty() && !wholeWithinBound) {
+        EXPECT_TRUE(ReadJpeg(path.toStdString(), size).isNull()) << what.toStdString();
+        continue;
+      }
       const QImage ours = ReadJpeg(path.toStdString(), size);
       ASSERT_FALSE(ours.isNull()) << what.toStdString();
       ExpectSame(ours, QtReads(path, size), what);
