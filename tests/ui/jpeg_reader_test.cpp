@@ -42,8 +42,8 @@ TEST(JpegReader, EveryPictureOfTheGameReadsAsQtReadsIt) {
     const QSize own = QImageReader(path).size();
     ASSERT_TRUE(own.isValid()) << path.toStdString();
     ++pictures;
-    // The 4K copies are decoded at their boxes' sizes only: whole, they pass the bound a
-    // picture's own-size decoding keeps, and the reader refuses them as it would any such file.
+    // The 4K copies are decoded at their boxes' sizes only: whole, they lie past the bound of a
+    // picture decoded at its own size, and the reader refuses them as it would any such file.
     const bool wholeWithinBound = std::int64_t{own.width()} * own.height() * 4 <= kLargestDecodeBytes;
     for (const QSize size : {QSize(), own / 2, own * 2 / 3, QSize(own.width() / 3, own.height() / 2),
                              own * 3 / 2}) {
