@@ -52,21 +52,19 @@ void Game::ClearDraws() {
 }
 
 void Game::MakeBoards() {
-  // The big board doubles as the used set while a board is filled, so it is emptied
-  // before each board.
-  s_.alreadyDrawn.Fill(false);
   GenerateBoard(s_.lidiaBoard);
-  s_.alreadyDrawn.Fill(false);
   GenerateBoard(s_.massimoBoard);
-  s_.alreadyDrawn.Fill(false);
   GenerateBoard(s_.humanBoard);
   ClearDraws();
   s_.turn = Turn{};
 }
 
 void Game::GenerateBoard(Board& board) {
+  // A number goes on a board once: the numbers already placed on this board, 1 to 90.
+  Indexed<bool, 1, 90> onBoard;
+  onBoard.Fill(false);
   auto place = [&](int c, int& placed, int n) {
-    s_.alreadyDrawn(n) = true;
+    onBoard(n) = true;
     board(kPatternCells[c - 1][placed]).number = n;
     ++placed;
   };
@@ -74,7 +72,7 @@ void Game::GenerateBoard(Board& board) {
     int placed = 0;
     for (int attempt = 0; attempt < 500 && placed < 5; ++attempt) {
       const int n = 10 * (c - 1) + RandomChoice(10);
-      if (s_.alreadyDrawn(n)) continue;  // already on this board
+      if (onBoard(n)) continue;  // already on this board
       place(c, placed, n);
     }
     // Five hundred picks that keep meeting numbers already placed (a generator stuck on a
@@ -85,7 +83,7 @@ void Game::GenerateBoard(Board& board) {
       int free[10];
       int count = 0;
       for (int n = 10 * (c - 1) + 1; n <= 10 * c; ++n)
-        if (!s_.alreadyDrawn(n)) free[count++] = n;
+        if (!onBoard(n)) free[count++] = n;
       place(c, placed, free[RandomChoice(count) - 1]);
     }
   }

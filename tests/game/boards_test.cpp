@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "game/board_pattern.h"
 #include "tests/support/table.h"
@@ -156,6 +158,32 @@ TEST(BoardGenerationDesign, AColumnStuckAfter500AttemptsIsCompletedFromItsFreeNu
           EXPECT_EQ(game.BoardOf(PlayerAt(player))(kPatternCells[col - 1][j]).number, 10 * (col - 1) + 1 + j)
               << k.what << ", board " << player << ", column " << col << ", place " << j + 1;
     for (int n = 1; n <= 90; ++n) EXPECT_FALSE(s.alreadyDrawn(n)) << k.what;
+  }
+}
+
+// The boards of a seed, column by column in the pattern's order, as the game has always made
+// them: the picks of each board are its own (a board never looks at the draws nor at another
+// board), so a change in how boards are made shows here as a change of numbers.
+TEST(BoardGenerationDesign, TheBoardsOfASeedStayTheSame) {
+  const std::vector<int> lidia = {10, 2,  7,  3,  4,  19, 17, 14, 13, 15, 22, 25, 30, 24, 26,
+                                  38, 33, 40, 36, 32, 46, 49, 47, 42, 43, 54, 59, 52, 60, 57,
+                                  66, 62, 69, 68, 61, 75, 77, 79, 71, 74, 85, 83, 87, 86, 81};
+  const std::vector<int> human = {6,  7,  9,  4,  10, 11, 13, 16, 15, 12, 28, 29, 21, 24, 26,
+                                  34, 36, 38, 31, 35, 43, 50, 44, 41, 47, 58, 54, 51, 56, 53,
+                                  65, 63, 64, 67, 61, 79, 74, 72, 75, 77, 88, 84, 85, 81, 87};
+  const std::vector<int> massimo = {4,  1,  2,  6,  3,  19, 14, 13, 12, 18, 24, 27, 29, 23, 21,
+                                    35, 31, 32, 40, 34, 45, 43, 46, 42, 49, 54, 57, 59, 51, 53,
+                                    67, 63, 64, 65, 66, 76, 75, 72, 74, 80, 86, 90, 84, 87, 85};
+  Table t(7);
+  t.s.alreadyDrawn(10) = true;  // a draw left over from an earlier game changes nothing
+  t.game.MakeBoards();
+  const std::pair<Player, const std::vector<int>*> expected[] = {
+      {Player::Lidia, &lidia}, {Player::Human, &human}, {Player::Massimo, &massimo}};
+  for (const auto& [player, numbers] : expected) {
+    std::vector<int> got;
+    for (int c = 1; c <= 9; ++c)
+      for (int j = 0; j < 5; ++j) got.push_back(t.game.BoardOf(player)(kPatternCells[c - 1][j]).number);
+    EXPECT_EQ(got, *numbers) << "board " << Index(player);
   }
 }
 
