@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QThread>
 #include <QWidget>
@@ -16,6 +17,8 @@
 #include <set>
 
 #include "game/state.h"
+#include "tests/support/crafted_pictures.h"
+#include "tests/support/crafted_sounds.h"
 #include "tests/support/x_screen.h"
 #include "ui/layout.h"
 #include "ui/widgets.h"
@@ -251,6 +254,82 @@ TEST_F(WholeGame, OptionsChangedThenSavedAtExitAndShownAtTheNextStart) {
   EXPECT_EQ(Read(dati_ / "Nome.txt"), QByteArray("\"Bice\"\r\n"));
   EXPECT_EQ(Read(dati_ / "Opzioni.txt"),
             QByteArray("\"S\xEC\"\r\n\"No\"\r\n\"3\"\r\n15002622\r\n"));
+}
+
+// Hostile pictures and sounds in the game's folder: every number's card a progressive JPEG
+// of a few hundred bytes claiming 65500 x 65500 pixels, the splash a baseline one claiming
+// 32000 x 32000, every spoken number and music piece a WAV claiming one sample a second, the
+// music on. The game plays through to its end with the card's box empty (the window's own
+// colour shows through it) and those sounds silent, and "Esci" still answers.
+TEST_F(WholeGame, HostilePicturesAndSoundsLeaveEmptyBoxesAndTheGamePlaysToItsEnd) {
+  const fs::path brenvola = copy_->Exe().parent_path() / "Brenvola";
+  auto write = [](const fs::path& path, const QByteArray& bytes) {
+    QFile f(QString::fromStdString(path.string()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+  };
+  write(dati_ / "Opzioni.txt", QByteArray("\"S\xEC\"\r\n\"S\xEC\"\r\n\"1\"\r\n13626110\r\n"));
+  const QByteArray card = test::ClaimingJpeg(65500, 65500, test::Scans::kProgressive);
+  const std::string wav = test::CraftedWav({1, 1, 1, 16, 32000});
+  const QByteArray oneHertz(wav.data(), static_cast<qsizetype>(wav.size()));
+  ASSERT_FALSE(card.isEmpty());
+  for (int n = 1; n <= 90; ++n) {
+    const std::string two = (n < 10 ? "0" : "") + std::to_string(n);
+    write(brenvola / "Natale" / (two + ".jpg"), card);
+    write(brenvola / "Numeri" / (two + ".wav"), oneHertz);
+  }
+  for (int p = 1; p <= 7; ++p) write(brenvola / "Musiche" / (std::to_string(p) + ".wav"), oneHertz);
+  write(brenvola / "Immagini" / "Splash.jpg", test::ClaimingJpeg(32000, 32000, test::Scans::kBaseline));
+  if (HasFatalFailure()) return;
+  const int granpienoBefore = GranpienoWins(dati_ / "Classifica.txt");
+  ASSERT_GE(granpienoBefore, 0);
+
+  Start();
+  EnterName(QString());
+  if (HasFatalFailure()) return;
+
+  // Between two draws, the big board away, the last drawn number's card lies in its box: here
+  // the box stays empty and the window's own colour shows through it. (Read where it shows
+  // between the standings and the centre.)
+  const QPoint windowPoint(4800 / 15, 3000 / 15);
+  const QRect box = places_.Box("ImgNatale").adjusted(4, 4, -4, -4);
+  auto empty = [&](const QImage& img) {
+    const QRgb window = Pixel(img, windowPoint);
+    for (int y = box.top(); y <= box.bottom(); y += 5)
+      for (int x = box.left(); x <= box.right(); x += 5)
+        if (Pixel(img, QPoint(x, y)) != window) return false;
+    return true;
+  };
+  BoardPlayer human(places_);
+  int emptyLooks = 0, otherLooks = 0;
+  bool drawing = false, ended = false;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 600000) {
+    if (GranpienoWins(dati_ / "Classifica.txt") > granpienoBefore) {
+      ended = true;
+      break;
+    }
+    const QImage img = Shot();
+    const bool board = places_.BigBoardShown(img), prompt = places_.PromptShown(img);
+    if (drawing && !board && !prompt) {
+      ++(empty(img) ? emptyLooks : otherLooks);
+    }
+    drawing = drawing || board;
+    human.Play(img);
+  }
+  std::printf("over hostile files: %zu numbers seen drawn, %zu cells marked, the card's box empty in %d of %d "
+              "looks between draws\n",
+              human.drawnSeen().size(), human.markedCells().size(), emptyLooks, emptyLooks + otherLooks);
+  EXPECT_TRUE(ended || human.drawnSeen().size() == 90)
+      << "the game did not come to its end: " << human.drawnSeen().size() << " numbers seen drawn";
+  EXPECT_GE(human.markedCells().size(), 5u);
+  EXPECT_GE(emptyLooks, 3) << "the card's box was seen between draws too seldom";
+  // One look may fall on the end of the game, its picture over the box, before the end is
+  // read from the standings file.
+  EXPECT_LE(otherLooks, 1) << "the card's box showed something in " << otherLooks << " of "
+                           << emptyLooks + otherLooks << " looks between draws";
+  ExitThroughTheMenu();
 }
 
 }  // namespace
