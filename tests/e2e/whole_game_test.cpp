@@ -292,7 +292,7 @@ TEST_F(WholeGame, HostilePicturesAndSoundsLeaveEmptyBoxesAndTheGamePlaysToItsEnd
   // the box stays empty and the window's own colour shows through it. (Read where it shows
   // between the standings and the centre.)
   const QPoint windowPoint(4800 / 15, 3000 / 15);
-  const QRect box = places_.Box("ImgNatale").adjusted(4, 4, -4, -4);
+  const QRect box = places_.Box("numberPicture").adjusted(4, 4, -4, -4);
   auto empty = [&](const QImage& img) {
     const QRgb window = Pixel(img, windowPoint);
     for (int y = box.top(); y <= box.bottom(); y += 5)
