@@ -306,7 +306,9 @@ TEST_F(WholeGame, HostilePicturesAndSoundsLeaveEmptyBoxesAndTheGamePlaysToItsEnd
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < 600000) {
-    if (GranpienoWins(dati_ / "Classifica.txt") > granpienoBefore) {
+    // The game ends at Granpieno, or with the bag empty when the target was still short of it
+    // at the last number: then the end's picture covers the box, so the looks stop there.
+    if (GranpienoWins(dati_ / "Classifica.txt") > granpienoBefore || human.drawnSeen().size() == 90) {
       ended = true;
       break;
     }
