@@ -4,7 +4,6 @@
 #include <QAccessible>
 #include <QEvent>
 #include <QFont>
-#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,10 +16,9 @@
 #include "ui/access/announcer.h"
 #include "ui/card_sheets_pdf.h"
 #include "ui/jpeg_reader.h"
+#include "ui/picture_names.h"
 
 namespace brenvola {
-
-extern const char kSmorfiaTable[];
 
 namespace {
 
@@ -32,23 +30,6 @@ constexpr QRgb kPanel = 0x174A31;         // the claim check's panel
 
 QString Utf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-struct Smorfia {
-  QString italian, neapolitan;
-};
-// The traditional meaning of each number, from the same table the pictures are drawn from.
-const QHash<int, Smorfia>& Meanings() {
-  static const QHash<int, Smorfia> table = [] {
-    QHash<int, Smorfia> t;
-    for (const QString& line : QString::fromUtf8(kSmorfiaTable).split('\n', Qt::SkipEmptyParts)) {
-      const QStringList f = line.split('\t');
-      bool ok = false;
-      const int n = f.value(0).toInt(&ok);
-      if (ok && f.size() >= 3) t.insert(n, Smorfia{f[1].trimmed(), f[2].trimmed()});
-    }
-    return t;
-  }();
-  return table;
-}
 
 QFont Face(int pixels, bool bold = false) {
   QFont f(QStringLiteral("Liberation Sans"));
@@ -283,10 +264,7 @@ CallerWindow::~CallerWindow() = default;
 
 QString CallerWindow::DescribeNumber(int n) const {
   // "45, Il vino buono («'O vino bbuono»)", as the game says its number pictures.
-  const auto meaning = Meanings().constFind(n);
-  if (meaning == Meanings().constEnd()) return QString::number(n);
-  if (meaning->neapolitan.isEmpty()) return QStringLiteral("%1, %2").arg(n).arg(meaning->italian);
-  return QStringLiteral("%1, %2 (\u00AB%3\u00BB)").arg(n).arg(meaning->italian, meaning->neapolitan);
+  return brenvola::DescribeNumber(n);
 }
 
 void CallerWindow::DrawNext() {
@@ -579,8 +557,8 @@ void CallerWindow::render() {
     picture_->setAccessibleName(last == 0 ? QString() : DescribeNumber(last));
   }
 
-  const auto meaning = Meanings().constFind(last);
-  if (last != 0 && meaning != Meanings().constEnd())
+  const Smorfia* meaning = SmorfiaOf(last);
+  if (last != 0 && meaning)
     // The Neapolitan words under the Italian, where the table has words of their own.
     meaning_->setText(meaning->neapolitan.isEmpty() || meaning->neapolitan == meaning->italian
                           ? meaning->italian.toHtmlEscaped()

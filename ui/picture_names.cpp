@@ -13,10 +13,6 @@ extern const char kSmorfiaTable[];
 
 namespace {
 
-struct Smorfia {
-  QString italian, neapolitan;
-};
-
 const QHash<int, Smorfia>& SmorfiaByNumber() {
   static const QHash<int, Smorfia> table = [] {
     QHash<int, Smorfia> t;
@@ -58,14 +54,24 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
+const Smorfia* SmorfiaOf(int n) {
+  const auto it = SmorfiaByNumber().constFind(n);
+  return it == SmorfiaByNumber().constEnd() ? nullptr : &*it;
+}
+
+QString DescribeNumber(int n) {
+  const Smorfia* meaning = SmorfiaOf(n);
+  if (!meaning) return QString::number(n);
+  if (meaning->neapolitan.isEmpty()) return QStringLiteral("%1, %2").arg(n).arg(meaning->italian);
+  return QStringLiteral("%1, %2 (\u00AB%3\u00BB)").arg(n).arg(meaning->italian, meaning->neapolitan);
+}
+
 QString DescribePicture(const std::string& path) {
   if (const auto card = NameInFolder(path, "Natale"); card && card->size() == 2 && IsDigit((*card)[0]) &&
                                                       IsDigit((*card)[1])) {
     const int n = ((*card)[0] - '0') * 10 + ((*card)[1] - '0');
     if (n < 1 || n > 90) return {};
-    const auto it = SmorfiaByNumber().constFind(n);
-    if (it == SmorfiaByNumber().constEnd()) return QString::number(n);
-    return QStringLiteral("%1, %2 (\u00AB%3\u00BB)").arg(n).arg(it->italian, it->neapolitan);
+    return DescribeNumber(n);
   }
   const auto name = NameInFolder(path, "Immagini");
   if (!name || name->empty()) return {};

@@ -12,4 +12,15 @@ namespace brenvola {
 // not know.
 QString DescribePicture(const std::string& path);
 
+// A number's traditional meaning, the smorfia: its Italian words and its Neapolitan saying
+// (empty where the saying is the Italian words themselves).
+struct Smorfia {
+  QString italian, neapolitan;
+};
+// The meaning of number n, 1 to 90; nullptr for a number the table lacks.
+const Smorfia* SmorfiaOf(int n);
+// A number as the game says it: "45, Il vino buono («'O vino bbuono»)"; "71, Il buono a
+// nulla" for a meaning without a saying of its own; the bare number without a meaning.
+QString DescribeNumber(int n);
+
 }  // namespace brenvola

@@ -235,6 +235,8 @@ TEST(PictureNames, EveryCardHasItsNumberAndAMeaningOfItsOwn) {
     const QString name = DescribePicture(TreeParent() + "/Brenvola/Natale/" + TwoDigits(n) + ".jpg");
     EXPECT_TRUE(name.startsWith(QString::number(n) + ", ")) << n << ": " << name.toStdString();
     EXPECT_GT(name.size(), QString::number(n).size() + 8) << n << ": " << name.toStdString();
+    // A meaning without a saying of its own is said without an empty pair of quotes.
+    EXPECT_FALSE(name.contains(QString::fromUtf8("\xC2\xAB\xC2\xBB"))) << n << ": " << name.toStdString();
     names.insert(name.section(", ", 1));
   }
   EXPECT_EQ(names.size(), 90);
