@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QThread>
@@ -26,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using xscreen::GameCopy;
 using xscreen::Pixel;
+using xscreen::Ran;
 using xscreen::RunTool;
 using xscreen::Shot;
 using xscreen::WaitFor;
@@ -166,6 +168,69 @@ TEST_F(CallerOnTheScreen, TenNumbersDrawnLitOnTheTelevisionThenKilledAndOfferedA
   ASSERT_EQ(after.size(), 11u);
   EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), after.begin()));
   EXPECT_EQ(std::set<int>(after.begin(), after.end()).size(), 11u);
+}
+
+// A second caller started on the same game folder while the first one plays: it says the
+// board is already open, ends when that is answered, and leaves the first one's draw as it
+// was; the first one goes on drawing.
+TEST_F(CallerOnTheScreen, ASecondCallerSaysTheBoardIsOpenAndLeavesTheDrawAlone) {
+  Start();
+  FullScreen();
+  if (HasFatalFailure()) return;
+  for (int i = 1; i <= 3; ++i) {
+    Xdo({"key", "space"});
+    QElapsedTimer t;
+    t.start();
+    while (Saved().size() < static_cast<std::size_t>(i) && t.elapsed() < 5000) QThread::msleep(50);
+    ASSERT_EQ(Saved().size(), static_cast<std::size_t>(i)) << "Space did not draw number " << i;
+  }
+  const std::vector<int> drawn = Saved();
+  QFile file(QString::fromStdString(CallerFilePath(gameFolder_)));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  file.close();
+
+  QProcess second;
+  second.setProcessEnvironment(copy_->QtEnv());
+  second.start(QString::fromStdString(copy_->Exe().string()), {"--tabellone"});
+  ASSERT_TRUE(second.waitForStarted(10000));
+  // Its message, the only window the second copy opens.
+  QString box;
+  QElapsedTimer t;
+  t.start();
+  while (box.isEmpty() && t.elapsed() < 20000 && second.state() == QProcess::Running) {
+    const QStringList found =
+        RunTool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(second.processId())}, 10000,
+                xscreen::Streams::kStandardOutputOnly)
+            .output.split('\n', Qt::SkipEmptyParts);
+    if (!found.isEmpty()) box = found.first().trimmed();
+    else QThread::msleep(100);
+  }
+  ASSERT_FALSE(box.isEmpty()) << "the second caller showed nothing; it ended with "
+                              << second.readAllStandardError().toStdString();
+  const Ran title = RunTool("xdotool", {"getwindowname", box}, 10000, xscreen::Streams::kStandardOutputOnly);
+  EXPECT_EQ(title.output.trimmed(), "Brenvola - Tabellone");
+  const QImage shown = Shot();
+  Xdo({"windowfocus", "--sync", box});
+  Xdo({"key", "Return"});
+  ASSERT_TRUE(second.waitForFinished(5000)) << "the second caller did not end once answered";
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 1);
+  // The message lay over the first caller's board, in front of it, not as a second board.
+  EXPECT_NE(BoardShows(shown, drawn), "") << "no message over the board";
+
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), bytes) << "the second caller touched the draw";
+  file.close();
+  ASSERT_EQ(game_->state(), QProcess::Running) << "the first caller ended";
+  Xdo({"windowfocus", "--sync", window_});
+  Xdo({"key", "space"});
+  QElapsedTimer drawing;
+  drawing.start();
+  while (Saved().size() < 4 && drawing.elapsed() < 5000) QThread::msleep(50);
+  const std::vector<int> after = Saved();
+  ASSERT_EQ(after.size(), 4u) << "the first caller no longer draws";
+  EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), after.begin()));
 }
 
 }  // namespace
