@@ -75,8 +75,7 @@ TEST_P(BoardGeneration, LeavesEverythingReadyForTheFirstGame) {
   }
   EXPECT_EQ(t.s.numbersLeft, 90);
   EXPECT_EQ(t.s.currentDraw, 0);
-  EXPECT_EQ(t.s.turn.drawn, 0);
-  EXPECT_EQ(t.s.turn.drawn, 0);
+  EXPECT_EQ(t.s.turn.drawn, 0);  // on the drawn number's disc and beside the big board
   EXPECT_EQ(t.s.turn, Turn{});
 }
 

@@ -1,5 +1,5 @@
 // Combination detection: exact counts in lines, cards and the whole board, horizontally
-// and vertically, with the reached cells turned yellow and the flags cleared.
+// and vertically, with exactly the cells of the reached lines turned into the combination.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -95,6 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
              false, {}},
         Case{"Granpieno", 45, Rows(1, 9), {}, true, Rows(1, 9)}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// No target the detection does not know: a game starts at Ambo and each verification moves
+// the target to the next combination, where Granpieno stays, so it never passes the sixth.
+static_assert([] {
+  for (Combination c : kCombinations)
+    if (PrizeRow(Next(c)) < 1 || PrizeRow(Next(c)) > 6) return false;
+  return Next(Combination::Granpieno) == Combination::Granpieno;
+}());
 
 TEST(CombinationCheck, NeverTurnsAReachedFlagBackToWhite) {
   testing::Table t;

@@ -19,7 +19,7 @@ TEST(HumanMarking, OnlyTheOwedCellIsMarkedAndOnlyOnce) {
   EXPECT_FALSE(t.timers.Enabled(TimerId::MassimoMarks));
   EXPECT_FALSE(t.timers.Enabled(TimerId::NobodyHolds));
   EXPECT_EQ(t.s.screen.markPrompt, "Clicca il numero estratto sulla tua cartella!");
-  EXPECT_TRUE(t.s.screen.bigBoardPromptVisible && t.s.screen.bigBoardPromptVisible);
+  EXPECT_TRUE(t.s.screen.bigBoardPromptVisible);  // the two prompts beside the big board
 
   const auto soundsBefore = t.sounds.played.size();
   for (int wrong : {2, 3, 0, 82, 81}) t.game.OnHumanCellClicked(wrong);  // empty, other number, outside

@@ -35,6 +35,8 @@ TEST_P(Verification, GivesThePrizeToTheWinnersAndRaisesTheTarget) {
   t.s.turn.someoneReachedTarget = true;
   t.s.humanBoard(1).state = CellState::InCombination;
   t.s.humanBoard(3).state = CellState::Marked;
+  t.s.lidiaBoard(19).state = CellState::InCombination;
+  t.s.massimoBoard(81).state = CellState::InCombination;
   t.game.VerifyTurn();
   for (int i = 1; i <= 3; ++i) {
     EXPECT_EQ(t.s.standings(PlayerAt(i)).points, a.points[i - 1]) << "player " << i;
@@ -48,6 +50,14 @@ TEST_P(Verification, GivesThePrizeToTheWinnersAndRaisesTheTarget) {
   for (int k = 1; k <= 6; ++k)
     EXPECT_EQ(t.s.prizeRowHighlighted(k), k == next) << "row " << k;
   EXPECT_EQ(t.s.humanBoard(1).state, CellState::Marked);
+  EXPECT_EQ(t.s.humanBoard(3).state, CellState::Marked);
+  EXPECT_EQ(t.s.lidiaBoard(19).state, CellState::Marked);
+  EXPECT_EQ(t.s.massimoBoard(81).state, CellState::Marked);
+  // Nothing of the combination outlives its verification, on any board.
+  int inCombination = 0;
+  for (const Board* b : {&t.s.lidiaBoard, &t.s.humanBoard, &t.s.massimoBoard})
+    for (const BoardCell& c : *b) inCombination += c.state == CellState::InCombination;
+  EXPECT_EQ(inCombination, 0);
   EXPECT_FALSE(t.s.turn.someoneReachedTarget);
   EXPECT_EQ(t.files.standingsSaves, 1);
   EXPECT_EQ(t.timers.Enabled(TimerId::Bag), !a.over);

@@ -1,9 +1,11 @@
-// The main window offscreen: colours read back at design coordinates, clicks on the boards,
-// the sizes of the boards, the stacking of overlapping elements and the close command.
+// The main window offscreen: colours read back at design coordinates, the standings and the
+// name captions as the record has them, clicks on the boards, the sizes of the boards, the
+// stacking of overlapping elements and the close command.
 #include <gtest/gtest.h>
 
 #include <QTest>
 
+#include "game/standings.h"
 #include "tests/ui/window_fixture.h"
 
 namespace brenvola::testing {
@@ -39,6 +41,48 @@ TEST(MainWindow, OnlyTheCurrentPrizeRowIsPink) {
         EXPECT_EQ(img.pixel(p) & 0xFFFFFF, k == current ? kPinkPixel : kWhitePixel)
             << array << "(" << k << ") with row " << current << " current";
       }
+  }
+}
+
+// The place beside each ranked row is its rank, whichever player holds it.
+TEST(MainWindow, TheStandingsShowEachRankedRowAtItsPlace) {
+  WindowTable t;
+  const std::int32_t points[] = {5, 30, 80};  // Lidia, the human, Massimo: ranked the other way round
+  for (Player k : kPlayers) t.s.standings(k).points = points[Index(k) - 1];
+  SortStandings(t.s);
+  t.window->render(t.s);
+  const Player ranked[] = {Player::Massimo, Player::Human, Player::Lidia};
+  for (int p = 1; p <= 3; ++p) {
+    EXPECT_EQ(t.window->cell(ElementName("standingsPlace", p))->text().toStdString(), std::to_string(p));
+    EXPECT_EQ(t.window->cell(ElementName("standingsName", p))->text().toStdString(),
+              t.s.standings(ranked[p - 1]).name)
+        << "row " << p;
+  }
+}
+
+// Lidia's and Massimo's name captions: their own colours, red with white letters while their
+// player cheers a combination, and their own colours again once the cheering is over.
+TEST(MainWindow, ANameCaptionIsRedOnlyWhileItsPlayerCheers) {
+  WindowTable t;
+  const struct {
+    bool lidia, massimo;
+  } cheering[] = {{false, false}, {true, true}, {false, false}, {true, false}, {false, true}, {false, false}};
+  for (const auto& now : cheering) {
+    t.s.screen.nameCaptionCheering(Player::Lidia) = now.lidia;
+    t.s.screen.nameCaptionCheering(Player::Massimo) = now.massimo;
+    t.window->render(t.s);
+    const QImage img = t.Grab();
+    const struct {
+      const char* element;
+      bool cheers;
+      Rgb own;
+    } captions[] = {{"lidiaNameCaption", now.lidia, 0x2DCA68}, {"massimoNameCaption", now.massimo, 0x67BBFF}};
+    for (const auto& c : captions) {
+      const TextCell* w = t.window->cell(c.element);
+      EXPECT_EQ(w->back(), c.cheers ? kRed : c.own) << c.element << (c.cheers ? " cheering" : "");
+      EXPECT_EQ(w->fore(), c.cheers ? kWhite : kBlack) << c.element << (c.cheers ? " cheering" : "");
+      EXPECT_EQ(img.pixel(Inside(t.Geometry(c.element))) & 0xFFFFFF, c.cheers ? kRed : c.own) << c.element;
+    }
   }
 }
 

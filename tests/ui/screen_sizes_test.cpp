@@ -46,7 +46,7 @@ void LongestTexts(GameState& s) {
   for (int p = 1; p <= kMusicPieces; ++p)
     if (MusicCaption(p).size() > longest.size()) longest = std::string(MusicCaption(p));
   s.screen.musicLine = longest;
-  s.turn.drawn = s.turn.drawn = 88;
+  s.turn.drawn = 88;
   s.screen.markPrompt = "Clicca il numero estratto sulla tua cartella!";
   s.menuButton(1).text = "Gioca!";
 }
