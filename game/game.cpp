@@ -151,7 +151,6 @@ void Game::LocateDrawnNumber() {
       if (k == Player::Human) {
         s_.screen.markPrompt = "Clicca il numero estratto sulla tua cartella!";
         s_.screen.bigBoardPromptVisible = true;
-        s_.screen.bigBoardPromptVisible = true;
       }
       break;
     }
@@ -343,7 +342,6 @@ void Game::VerifyTurn() {
 
   s_.screen.markPrompt.clear();
   s_.screen.bigBoardPromptVisible = false;
-  s_.screen.bigBoardPromptVisible = false;
   s_.screen.lidiaRemark.clear();
   s_.screen.massimoRemark.clear();
   s_.screen.titlePictureVisible = true;
@@ -373,7 +371,6 @@ void Game::ShowEndOfGame() {
   sounds_.PlaySound(sound::kEndOfGame);
   s_.screen.gameNumberCaptionVisible = false;
   s_.drawPanel = DrawPanel::None;
-  s_.screen.bigBoardPromptVisible = false;
   s_.screen.bigBoardPromptVisible = false;
   s_.screen.markPrompt.clear();
   s_.screen.opponentsPictureVisible = true;
