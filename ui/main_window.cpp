@@ -5,25 +5,15 @@
 // readers are told (main_window_speech.cpp).
 #include "ui/main_window.h"
 
-#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <optional>
 #include <utility>
 
+#include "ui/access/factory.h"
 #include "ui/access/quiet_events.h"
 #include "ui/main_window_parts.h"
 
 namespace brenvola {
-
-namespace {
-
-// The window is a frame to screen readers, named after its title.
-QAccessibleInterface* MainWindowInterface(const QString&, QObject* object) {
-  if (auto* w = dynamic_cast<MainWindow*>(object)) return new QAccessibleWidget(w, QAccessible::Window);
-  return nullptr;
-}
-
-}  // namespace
 
 MainWindow::MainWindow(const GameState& s, Handlers handlers, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
@@ -35,7 +25,7 @@ MainWindow::MainWindow(const GameState& s, Handlers handlers, QWidget* parent)
   setWindowTitle(QStringLiteral("Brenvola"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   static const bool frame = [] {
-    QAccessible::installFactory(MainWindowInterface);
+    SetAccessibleMaker(AccessibleKind::MainWindow, MainWindowInterface);
     return true;
   }();
   (void)frame;

@@ -2,6 +2,7 @@
 // board cell shows, which screen readers hear as well.
 #pragma once
 
+#include <QAccessible>
 #include <QString>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,9 @@ T* MainWindow::Typed(const std::string& name) const {
   if (!w) throw std::logic_error("layout element missing or of another kind: " + name);
   return w;
 }
+
+// The window as screen readers get it (main_window_speech.cpp).
+QAccessibleInterface* MainWindowInterface(QObject* object);
 
 // "" for an empty cell, "X" for a number cell before the boards are generated, else the number.
 const QString& CellText(int number);

@@ -1,6 +1,7 @@
 // What the main window tells screen readers: each board cell as its number and state with its
 // board named, the big board's numbers drawn or not, the menu with its pressed state, the
 // options with their values, and what happens in the game, said through the announcer.
+#include <QAccessibleWidget>
 #include <QKeySequence>
 #include <climits>
 #include <utility>
@@ -37,6 +38,12 @@ QString SpokenBigBoard(int n, bool drawn) {
 }
 
 }  // namespace
+
+// The window is a frame to screen readers, named after its title.
+QAccessibleInterface* MainWindowInterface(QObject* object) {
+  if (auto* w = dynamic_cast<MainWindow*>(object)) return new QAccessibleWidget(w, QAccessible::Window);
+  return nullptr;
+}
 
 void MainWindow::BuildSpeech() {
   // Roles and the descriptions that never change; names follow the record at render.
