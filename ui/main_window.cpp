@@ -101,7 +101,8 @@ void MainWindow::Build() {
   dedicationPanel_ = Typed<PanelFrame>(kDedicationPanel);
   rulesText_ = Typed<QPlainTextEdit>("rulesText");
 
-  // Clicks. Lidia's and Massimo's boards have no handler: they ignore the mouse.
+  // Clicks. Lidia's and Massimo's boards have no handler: they ignore the mouse. The elements
+  // of the menu, the answers and the options are numbered in the layout as in the game.
   for (int i = 1; i <= 81; ++i)
     boards_[1][i - 1]->onClick = [this, i] {
       if (handlers_.OnHumanCellClicked) handlers_.OnHumanCellClicked(i);
@@ -109,26 +110,26 @@ void MainWindow::Build() {
     };
   for (int i = 1; i <= 4; ++i)
     menuButtons_[i - 1]->onClick = [this, i] {
-      if (handlers_.OnMenuButton) handlers_.OnMenuButton(i);
+      if (handlers_.OnMenuButton) handlers_.OnMenuButton(MenuButtonAt(i));
       After();
     };
   for (int i = 1; i <= 2; ++i)
     Typed<TextCell>(ElementName("exitAnswer", i))->onClick = [this, i] {
-      if (handlers_.OnExitAnswer) handlers_.OnExitAnswer(i);
+      if (handlers_.OnExitAnswer) handlers_.OnExitAnswer(ExitAnswerAt(i));
       After();
     };
   for (int i = 1; i <= 3; ++i) {
     TextCell* option = Typed<TextCell>(ElementName("optionName", i));
     option->onPress = [this, i] {
-      if (handlers_.OnOptionPressed) handlers_.OnOptionPressed(i);
+      if (handlers_.OnOptionPressed) handlers_.OnOptionPressed(OptionAt(i));
       After();
     };
     option->onRelease = [this, i] {
-      if (handlers_.OnOptionReleased) handlers_.OnOptionReleased(i);
+      if (handlers_.OnOptionReleased) handlers_.OnOptionReleased(OptionAt(i));
       After();
     };
     option->onClick = [this, i] {
-      if (handlers_.OnOptionClicked) handlers_.OnOptionClicked(i);
+      if (handlers_.OnOptionClicked) handlers_.OnOptionClicked(OptionAt(i));
       After();
     };
   }

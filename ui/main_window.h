@@ -35,15 +35,15 @@ namespace brenvola {
 
 class MainWindow final : public QWidget {
  public:
-  // Where the window's clicks go. Each is called with the element's index; after it the
-  // window renders the record again.
+  // Where the window's clicks go. Each is called with the cell's index or with the button,
+  // answer or option clicked; after it the window renders the record again.
   struct Handlers {
     std::function<void(int)> OnHumanCellClicked;
-    std::function<void(int)> OnMenuButton;
-    std::function<void(int)> OnExitAnswer;
-    std::function<void(int)> OnOptionClicked;
-    std::function<void(int)> OnOptionPressed;
-    std::function<void(int)> OnOptionReleased;
+    std::function<void(MenuButton)> OnMenuButton;
+    std::function<void(ExitAnswer)> OnExitAnswer;
+    std::function<void(Option)> OnOptionClicked;
+    std::function<void(Option)> OnOptionPressed;
+    std::function<void(Option)> OnOptionReleased;
     std::function<void()> OnDedicationOk;
     std::function<void()> CloseRequested;  // the system's close command
   };
@@ -106,7 +106,7 @@ class MainWindow final : public QWidget {
   // The keyboard and the focus (main_window_keys.cpp).
   void BuildKeyboard();
   // After a menu key: the focus into the panel it opened, or home when it closed one.
-  void FocusPanel(int button);
+  void FocusPanel(MenuButton button);
   // Whether the mouse could click the widget now: shown, and not under the dedication.
   bool Reachable(const QWidget* w) const;
   // The answers of a question waiting on screen: "Ok!" over the dedication, "Sì" and "No"

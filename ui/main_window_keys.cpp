@@ -31,7 +31,7 @@ void MainWindow::BuildKeyboard() {
       if (!Reachable(button)) return;
       holdAnnouncements_ = true;
       button->Activate();
-      FocusPanel(i);
+      FocusPanel(MenuButtonAt(i));
       holdAnnouncements_ = false;
       Announce(std::exchange(held_, QString()));
     });
@@ -124,11 +124,12 @@ bool MainWindow::focusNextPrevChild(bool next) {
   return true;
 }
 
-void MainWindow::FocusPanel(int button) {
-  QWidget* into = button == 2   ? static_cast<QWidget*>(rulesText_)
-                  : button == 3 ? static_cast<QWidget*>(optionNames_[0])
-                  : button == 4 ? static_cast<QWidget*>(answerCells_[1])  // "No", the safe answer
-                                : nullptr;
+void MainWindow::FocusPanel(MenuButton button) {
+  // Into the exit question at "No", the safe answer.
+  QWidget* into = button == MenuButton::Rules     ? static_cast<QWidget*>(rulesText_)
+                  : button == MenuButton::Options ? static_cast<QWidget*>(optionNames_[0])
+                  : button == MenuButton::Exit    ? static_cast<QWidget*>(answerCells_[1])
+                                                  : nullptr;
   if (!into) return;
   if (MayFocus(into)) {
     into->setFocus(Qt::ShortcutFocusReason);

@@ -57,7 +57,7 @@ void MainWindow::render(const GameState& s) {
 
   // Top bar.
   for (int i = 1; i <= 4; ++i) {
-    const MenuButton& b = s.menuButton(i);
+    const MenuButtonLook& b = s.menuButton(i);
     menuButtons_[i - 1]->SetText(Q(b.text));
     menuButtons_[i - 1]->SetFore(MenuButtonFore(b.pressed));
     menuButtonShapes_[i - 1]->SetFill(MenuButtonShape(b.pressed));
