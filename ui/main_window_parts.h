@@ -1,5 +1,5 @@
-// What the main window's files share: an element looked up by name and kind, and the text a
-// board cell shows, which screen readers hear as well.
+// What the main window's files share: an element looked up by name and kind, the window as
+// screen readers get it, and the text a board cell shows, which screen readers hear as well.
 #pragma once
 
 #include <QAccessible>

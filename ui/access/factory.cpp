@@ -8,8 +8,10 @@ namespace brenvola {
 
 namespace {
 
-std::array<AccessibleMaker, 3>& Makers() {
-  static std::array<AccessibleMaker, 3> makers{};
+// One maker for each kind, in the kinds' order.
+constexpr std::size_t kKinds = static_cast<std::size_t>(AccessibleKind::MainWindow) + 1;
+std::array<AccessibleMaker, kKinds>& Makers() {
+  static std::array<AccessibleMaker, kKinds> makers{};
   return makers;
 }
 
