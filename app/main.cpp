@@ -150,20 +150,20 @@ int main(int argc, char* argv[]) {
     game.OnHumanCellClicked(i);
     keep();
   };
-  handlers.OnMenuButton = [&](int i) {
-    menu.OnMenuButton(i);
+  handlers.OnMenuButton = [&](MenuButton b) {
+    menu.OnMenuButton(b);
     keep();
   };
-  handlers.OnExitAnswer = [&](int i) {
-    menu.OnExitAnswer(i);
+  handlers.OnExitAnswer = [&](ExitAnswer a) {
+    menu.OnExitAnswer(a);
     keep();
   };
-  handlers.OnOptionClicked = [&](int i) {
-    menu.OnOptionClicked(i);
+  handlers.OnOptionClicked = [&](Option o) {
+    menu.OnOptionClicked(o);
     keep();
   };
-  handlers.OnOptionPressed = [&](int i) { menu.OnOptionPressed(i); };
-  handlers.OnOptionReleased = [&](int i) { menu.OnOptionReleased(i); };
+  handlers.OnOptionPressed = [&](Option o) { menu.OnOptionPressed(o); };
+  handlers.OnOptionReleased = [&](Option o) { menu.OnOptionReleased(o); };
   handlers.OnDedicationOk = [&] {
     menu.OnDedicationOk();
     endIfFinished();

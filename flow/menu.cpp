@@ -8,8 +8,10 @@ namespace brenvola {
 
 namespace {
 
-bool& PanelOf(GameState& s, int index) {
-  return index == 2 ? s.menuPanels.rules : index == 3 ? s.menuPanels.options : s.menuPanels.exitQuestion;
+bool& PanelOf(GameState& s, MenuButton button) {
+  return button == MenuButton::Rules     ? s.menuPanels.rules
+         : button == MenuButton::Options ? s.menuPanels.options
+                                         : s.menuPanels.exitQuestion;
 }
 }  // namespace
 
@@ -17,26 +19,26 @@ Menu::Menu(GameState& s, Turns& turns, Sounds& sounds, Timers& timers, DataFiles
            MusicSwitch music)
     : s_(s), turns_(turns), sounds_(sounds), timers_(timers), files_(files), music_(std::move(music)) {}
 
-void Menu::OnMenuButton(int index) {
-  if (index == 1) {
+void Menu::OnMenuButton(MenuButton button) {
+  if (button == MenuButton::New) {
     turns_.StartFromMenu();  // only while it reads "Nuovo"; no sound
     return;
   }
-  if (index < 2 || index > 4) return;
-  MenuButton& b = s_.menuButton(index);
+  if (button != MenuButton::Rules && button != MenuButton::Options && button != MenuButton::Exit) return;
+  MenuButtonLook& b = s_.menuButton(Index(button));
   if (!b.pressed) {  // released: press it and open its panel
     b.pressed = true;
-    PanelOf(s_, index) = true;
+    PanelOf(s_, button) = true;
   } else {
     b.pressed = false;
-    PanelOf(s_, index) = false;
+    PanelOf(s_, button) = false;
   }
   sounds_.PlaySound(sound::kClick);
 }
 
-void Menu::OnExitAnswer(int index) {
+void Menu::OnExitAnswer(ExitAnswer answer) {
   if (!s_.screen.exitAnswersVisible) return;  // the answers are gone once the exit is confirmed
-  if (index == 1) {
+  if (answer == ExitAnswer::Yes) {
     s_.gameOver = true;
     // Every timer of the stopped game, so that nothing of it happens behind the farewell.
     for (TimerId id : {TimerId::LidiaMarks, TimerId::MassimoMarks, TimerId::Bag,
@@ -50,7 +52,7 @@ void Menu::OnExitAnswer(int index) {
     timers_.SetEnabled(TimerId::Farewell, true);
     return;
   }
-  MenuButton& b = s_.menuButton(4);
+  MenuButtonLook& b = s_.menuButton(Index(MenuButton::Exit));
   b.pressed = false;
   s_.menuPanels.exitQuestion = false;
   sounds_.PlaySound(sound::kLidiaStays);
@@ -64,13 +66,13 @@ void Menu::CloseRequested() {
     finished_ = true;
     return;
   }
-  if (!s_.menuPanels.exitQuestion) OnMenuButton(4);
+  if (!s_.menuPanels.exitQuestion) OnMenuButton(MenuButton::Exit);
 }
 
-void Menu::OnOptionClicked(int index) {
+void Menu::OnOptionClicked(Option option) {
   OptionValues& o = s_.options;
-  switch (index) {
-    case 1:
+  switch (option) {
+    case Option::Music:
       if (!o.music) {
         o.music = true;
         if (music_.startNext) music_.startNext();
@@ -79,7 +81,7 @@ void Menu::OnOptionClicked(int index) {
         if (music_.switchOff) music_.switchOff();
       }
       break;
-    case 2:
+    case Option::BigBoard:
       if (!o.showBigBoard) {
         o.showBigBoard = true;
         if (s_.drawPanel == DrawPanel::DrawnNumber) {
@@ -92,7 +94,7 @@ void Menu::OnOptionClicked(int index) {
         }
       }
       break;
-    case 3:
+    case Option::Background:
       if (o.backgroundColour >= 1 && o.backgroundColour <= 7) {
         o.backgroundColour = o.backgroundColour % 7 + 1;
         s_.windowColourNumber = kWindowColourNumbers[o.backgroundColour];
@@ -103,12 +105,14 @@ void Menu::OnOptionClicked(int index) {
   sounds_.PlaySound(sound::kClick);
 }
 
-void Menu::OnOptionPressed(int index) {
-  if (index >= 1 && index <= 3) s_.screen.optionValueHighlighted(index) = true;
+void Menu::OnOptionPressed(Option option) {
+  const int i = Index(option);
+  if (i >= 1 && i <= 3) s_.screen.optionValueHighlighted(i) = true;
 }
 
-void Menu::OnOptionReleased(int index) {
-  if (index >= 1 && index <= 3) s_.screen.optionValueHighlighted(index) = false;
+void Menu::OnOptionReleased(Option option) {
+  const int i = Index(option);
+  if (i >= 1 && i <= 3) s_.screen.optionValueHighlighted(i) = false;
 }
 
 }  // namespace brenvola

@@ -21,20 +21,20 @@ class Menu {
   Menu(GameState& s, Turns& turns, Sounds& sounds, Timers& timers, DataFiles& files,
        MusicSwitch music);
 
-  // Menu buttons 1 "Nuovo", 2 "Regole", 3 "Opzioni", 4 "Esci".
-  void OnMenuButton(int index);
-  // Exit question: 1 "Sì", 2 "No".
-  void OnExitAnswer(int index);
+  // The menu buttons "Nuovo", "Regole", "Opzioni", "Esci".
+  void OnMenuButton(MenuButton button);
+  // The exit question's "Sì" and "No".
+  void OnExitAnswer(ExitAnswer answer);
   // "Ok!" of the dedication panel: the program may end now (everything was saved at "Sì").
   void OnDedicationOk();
   bool finished() const { return finished_; }
   // The system's close command: opens the exit question instead of dropping unsaved data.
   void CloseRequested();
 
-  // Options 1 "Musiche:", 2 "Cartellone:", 3 "Colore sfondo:".
-  void OnOptionClicked(int index);
-  void OnOptionPressed(int index);
-  void OnOptionReleased(int index);
+  // The options "Musiche:", "Cartellone:", "Colore sfondo:".
+  void OnOptionClicked(Option option);
+  void OnOptionPressed(Option option);
+  void OnOptionReleased(Option option);
 
  private:
   GameState& s_;

@@ -84,9 +84,24 @@ struct OptionValues {
   bool operator==(const OptionValues&) const = default;
 };
 
-// One menu button of the top bar: its caption and whether it stands pressed (the button of
-// an open panel).
-struct MenuButton {
+// The four menu buttons of the top bar, left to right: "Nuovo", "Regole", "Opzioni", "Esci".
+enum class MenuButton : std::uint8_t { New = 1, Rules, Options, Exit };
+// The two answers of the exit question: "Sì", "No".
+enum class ExitAnswer : std::uint8_t { Yes = 1, No };
+// The three options of the options panel, top to bottom: "Musiche:", "Cartellone:",
+// "Colore sfondo:".
+enum class Option : std::uint8_t { Music = 1, BigBoard, Background };
+// 1, 2, 3 …: a button's, answer's or option's place in that order, and the one at a place.
+constexpr int Index(MenuButton b) { return static_cast<int>(b); }
+constexpr int Index(ExitAnswer a) { return static_cast<int>(a); }
+constexpr int Index(Option o) { return static_cast<int>(o); }
+constexpr MenuButton MenuButtonAt(int index) { return static_cast<MenuButton>(index); }
+constexpr ExitAnswer ExitAnswerAt(int index) { return static_cast<ExitAnswer>(index); }
+constexpr Option OptionAt(int index) { return static_cast<Option>(index); }
+
+// How one menu button of the top bar looks: its caption and whether it stands pressed (the
+// button of an open panel).
+struct MenuButtonLook {
   std::string text;
   bool pressed = false;
 };
@@ -178,7 +193,7 @@ struct GameState {
   bool dedicationShown = false;       // the dedication over the whole window, after the farewell
 
   // --- Menu, exit question, options panel ----------------------------------------------------------
-  Indexed<MenuButton, 1, 4> menuButton;
+  Indexed<MenuButtonLook, 1, 4> menuButton;
   bool exitConfirmed = false;
   std::uint32_t windowColourNumber = 13626110;  // the window's colour as Opzioni.txt stores it
 

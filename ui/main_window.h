@@ -35,15 +35,15 @@ namespace brenvola {
 
 class MainWindow final : public QWidget {
  public:
-  // Where the window's clicks go. Each is called with the element's index; after it the
-  // window renders the record again.
+  // Where the window's clicks go. Each is called with the cell's index or with the button,
+  // answer or option clicked; after it the window renders the record again.
   struct Handlers {
     std::function<void(int)> OnHumanCellClicked;
-    std::function<void(int)> OnMenuButton;
-    std::function<void(int)> OnExitAnswer;
-    std::function<void(int)> OnOptionClicked;
-    std::function<void(int)> OnOptionPressed;
-    std::function<void(int)> OnOptionReleased;
+    std::function<void(MenuButton)> OnMenuButton;
+    std::function<void(ExitAnswer)> OnExitAnswer;
+    std::function<void(Option)> OnOptionClicked;
+    std::function<void(Option)> OnOptionPressed;
+    std::function<void(Option)> OnOptionReleased;
     std::function<void()> OnDedicationOk;
     std::function<void()> CloseRequested;  // the system's close command
   };
@@ -81,8 +81,8 @@ class MainWindow final : public QWidget {
   bool focusNextPrevChild(bool next) override;
 
  private:
+  // Building, placing and scaling (main_window.cpp).
   void Build();
-  void BuildKeyboard();
   void ApplyLayout();
   // The elements the design puts wholly under a panel can reach a pixel past its edge once
   // the window is scaled (each rectangle is rounded by itself): while the panel shows, they
@@ -90,13 +90,23 @@ class MainWindow final : public QWidget {
   void FindCoveredEdges();
   void HideCoveredEdges();
   void After();  // renders the record after a handler
-  void Speak(const GameState& s);  // what screen readers are told
-  void Announce(const QString& text);
+  template <typename T>
+  T* Typed(const std::string& name) const;  // defined in main_window_parts.h
+
+  // The render pass (main_window_render.cpp).
   // A problem with the data files: the line under the standings stops promising saves, and a
   // box tells the player, once, what happened (once the window can be seen).
   void TellDataProblem(const std::string& problem);
+
+  // What screen readers are told (main_window_speech.cpp).
+  void BuildSpeech();  // roles, the descriptions that never change, the announcer
+  void Speak(const GameState& s);  // what screen readers are told
+  void Announce(const QString& text);
+
+  // The keyboard and the focus (main_window_keys.cpp).
+  void BuildKeyboard();
   // After a menu key: the focus into the panel it opened, or home when it closed one.
-  void FocusPanel(int button);
+  void FocusPanel(MenuButton button);
   // Whether the mouse could click the widget now: shown, and not under the dedication.
   bool Reachable(const QWidget* w) const;
   // The answers of a question waiting on screen: "Ok!" over the dedication, "Sì" and "No"
@@ -114,8 +124,6 @@ class MainWindow final : public QWidget {
   void FocusHome(Qt::FocusReason reason);
   void KeepFocusReachable();
   bool MoveFocus(QWidget* from, int dRow, int dColumn);
-  template <typename T>
-  T* Typed(const std::string& name) const;
 
   const GameState& s_;
   Handlers handlers_;

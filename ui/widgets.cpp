@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/text.h"
+#include "ui/access/factory.h"
 #include "ui/picture_names.h"
 #include "ui/picture_prefetch.h"
 
@@ -103,7 +104,7 @@ class TextCellAccessible final : public QAccessibleWidget {
   static inline const QString kToggle = QStringLiteral("toggle");
 };
 
-QAccessibleInterface* WindowElementInterface(const QString&, QObject* object) {
+QAccessibleInterface* WindowElementInterface(QObject* object) {
   if (auto* cell = dynamic_cast<TextCell*>(object)) return new TextCellAccessible(cell);
   // A picture box is a graphic named after what its picture shows (set with the picture).
   if (auto* box = dynamic_cast<PictureBox*>(object)) return new QAccessibleWidget(box, QAccessible::Graphic);
@@ -113,7 +114,7 @@ QAccessibleInterface* WindowElementInterface(const QString&, QObject* object) {
 // Once per program, before any element is asked for by a screen reader.
 void InstallWindowAccessibility() {
   static const bool installed = [] {
-    QAccessible::installFactory(WindowElementInterface);
+    SetAccessibleMaker(AccessibleKind::WindowElement, WindowElementInterface);
     return true;
   }();
   (void)installed;

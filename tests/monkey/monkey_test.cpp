@@ -52,11 +52,11 @@ struct Program {
              Menu::MusicSwitch{[this] { music.StartNextPiece(); }, [this] { music.SwitchOff(); }}),
         splash(splashState, s, timers, rng, files, SplashHooks(seed)) {
     handlers.OnHumanCellClicked = [this](int i) { game.OnHumanCellClicked(i); };
-    handlers.OnMenuButton = [this](int i) { menu.OnMenuButton(i); };
-    handlers.OnExitAnswer = [this](int i) { menu.OnExitAnswer(i); };
-    handlers.OnOptionClicked = [this](int i) { menu.OnOptionClicked(i); };
-    handlers.OnOptionPressed = [this](int i) { menu.OnOptionPressed(i); };
-    handlers.OnOptionReleased = [this](int i) { menu.OnOptionReleased(i); };
+    handlers.OnMenuButton = [this](MenuButton b) { menu.OnMenuButton(b); };
+    handlers.OnExitAnswer = [this](ExitAnswer a) { menu.OnExitAnswer(a); };
+    handlers.OnOptionClicked = [this](Option o) { menu.OnOptionClicked(o); };
+    handlers.OnOptionPressed = [this](Option o) { menu.OnOptionPressed(o); };
+    handlers.OnOptionReleased = [this](Option o) { menu.OnOptionReleased(o); };
     handlers.OnDedicationOk = [this] { menu.OnDedicationOk(); };
     handlers.CloseRequested = [this] { menu.CloseRequested(); };
 

@@ -56,7 +56,7 @@ TEST(SessionEnd, SavesWhatTheConfirmedExitSaves) {
   atEsci.s.menuPanels.exitQuestion = true;
   atEsci.files.saves.clear();
   Menu menu(atEsci.s, atEsci.turns, atEsci.sounds, atEsci.timers, atEsci.files, {});
-  menu.OnExitAnswer(1);
+  menu.OnExitAnswer(ExitAnswer::Yes);
   EXPECT_EQ(atTheEnd.files.saves, atEsci.files.saves);
   EXPECT_EQ(atTheEnd.files.saves.size(), 5u);
 }
@@ -128,7 +128,7 @@ TEST(MainWindow, ADataProblemIsToldOnceInABox) {
   for (int i = 0; i < 3; ++i) t.window->render(t.s);
   EXPECT_TRUE(boxes().empty());
   // The game goes on behind it: a game starts and draws.
-  t.menu.OnMenuButton(1);
+  t.menu.OnMenuButton(MenuButton::New);
   t.timers.Advance(20000);
   EXPECT_GT(t.s.currentDraw, 0);
 }

@@ -31,11 +31,11 @@ struct WindowTable : Table {
     });
     MainWindow::Handlers h;
     h.OnHumanCellClicked = [this](int i) { game.OnHumanCellClicked(i); };
-    h.OnMenuButton = [this](int i) { menu.OnMenuButton(i); };
-    h.OnExitAnswer = [this](int i) { menu.OnExitAnswer(i); };
-    h.OnOptionClicked = [this](int i) { menu.OnOptionClicked(i); };
-    h.OnOptionPressed = [this](int i) { menu.OnOptionPressed(i); };
-    h.OnOptionReleased = [this](int i) { menu.OnOptionReleased(i); };
+    h.OnMenuButton = [this](MenuButton b) { menu.OnMenuButton(b); };
+    h.OnExitAnswer = [this](ExitAnswer a) { menu.OnExitAnswer(a); };
+    h.OnOptionClicked = [this](Option o) { menu.OnOptionClicked(o); };
+    h.OnOptionPressed = [this](Option o) { menu.OnOptionPressed(o); };
+    h.OnOptionReleased = [this](Option o) { menu.OnOptionReleased(o); };
     h.OnDedicationOk = [this] { menu.OnDedicationOk(); };
     h.CloseRequested = [this] {
       ++closeRequests;

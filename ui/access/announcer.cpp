@@ -4,6 +4,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include "ui/access/factory.h"
+
 namespace brenvola {
 
 namespace {
@@ -18,7 +20,7 @@ class NoticeAccessible final : public QAccessibleWidget {
   }
 };
 
-QAccessibleInterface* NoticeInterface(const QString&, QObject* object) {
+QAccessibleInterface* NoticeInterface(QObject* object) {
   if (auto* n = dynamic_cast<Notice*>(object)) return new NoticeAccessible(n);
   return nullptr;
 }
@@ -27,7 +29,7 @@ QAccessibleInterface* NoticeInterface(const QString&, QObject* object) {
 
 Notice::Notice(QWidget* parent) : QWidget(parent) {
   static const bool installed = [] {
-    QAccessible::installFactory(NoticeInterface);
+    SetAccessibleMaker(AccessibleKind::Notice, NoticeInterface);
     return true;
   }();
   (void)installed;
