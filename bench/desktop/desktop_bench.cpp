@@ -299,8 +299,9 @@ void FullGame(const std::string& exe, const fs::path& tree) {
   while (clock.elapsed() < 400000) {
     peakKb = std::max(peakKb, StatusKb(game.pid(), "VmHWM"));
     // The end: the verification that assigns Granpieno saves the standings with one
-    // Granpieno win more.
-    if (GranpienoWins(standings) > granpienoBefore) {
+    // Granpieno win more; or the bag emptied while the target was still short of Granpieno,
+    // once all 90 numbers have been seen drawn.
+    if (GranpienoWins(standings) > granpienoBefore || human.drawnSeen().size() == 90) {
       ended = true;
       break;
     }
@@ -320,7 +321,8 @@ void FullGame(const std::string& exe, const fs::path& tree) {
   });
   if (!failed.empty()) throw std::runtime_error(failed);
   const double wallSeconds = (clock.elapsed() - firstDraw) / 1000.0;
-  Note("full game: " + std::to_string(human.drawnSeen().size()) + " numbers seen drawn, " +
+  Note(std::string("full game") + (GranpienoWins(standings) > granpienoBefore ? " to Granpieno: " : " to the bag's end: ") +
+       std::to_string(human.drawnSeen().size()) + " numbers seen drawn, " +
        std::to_string(human.markedCells().size()) + " cells marked, " + std::to_string(wallSeconds) +
        " s at ten times speed");
   Figure("game_peak_rss_kb", static_cast<double>(peakKb));
