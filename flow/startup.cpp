@@ -5,7 +5,6 @@
 
 #include "game/standings.h"
 #include "game/text.h"
-#include "storage/data_format.h"
 
 namespace brenvola {
 
@@ -45,8 +44,6 @@ void LoadMainWindow(Game& game, RandomGenerator& rng, ScreenPixels screen,
   game.MakeBoards();
   if (s.options.music && hooks.StartNextPiece) hooks.StartNextPiece();
 }
-
-bool NameFitsDataFiles(const std::string& name) { return StoredAsItIs(name); }
 
 std::string CleanName(const std::string& typed) {
   QString name = QString::fromStdString(typed);
@@ -103,7 +100,7 @@ void Splash::OnNameKey(int keyCode, int /*shift*/) {
     s_.prompt = kRefuseMassimo;
     return;
   }
-  if (!NameFitsDataFiles(name)) {
+  if (!files_.CanStoreName(name)) {
     s_.prompt = kRefuseUnwritable;
     return;
   }

@@ -47,9 +47,6 @@ inline constexpr std::string_view kRefuseUnwritable =
 inline constexpr std::string_view kDefaultName = "Giocatore";
 inline constexpr int kKeyEnter = 13;
 
-// Whether a name (UTF-8) can be written into the data files as it is.
-bool NameFitsDataFiles(const std::string& name);
-
 // The name typed in the box as the game takes it (UTF-8): a pasted line break or a tab
 // becomes a blank; a letter typed with a separate accent is composed with it (NFC), as the
 // data files' code page holds accented letters whole; blanks at either end go; and the name

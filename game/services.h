@@ -80,6 +80,9 @@ class DataFiles {
   virtual void SaveName(const GameState& s) = 0;
   // The name saved last below the installation folder gameFolder, for the splash's name box.
   virtual std::string LoadName(const std::string& gameFolder) = 0;
+  // Whether a name (UTF-8) goes into the data files as it is: their code page holds each of
+  // its letters, and it has no quote and no control character.
+  virtual bool CanStoreName(const std::string& name) const = 0;
 };
 
 }  // namespace brenvola

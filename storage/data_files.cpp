@@ -383,6 +383,8 @@ void DiskDataFiles::SaveOptions(const GameState& s) {
 void DiskDataFiles::SaveName(const GameState& s) {
   if (!s.gameFolder.empty()) Save(DataFilePath(s.gameFolder, "Nome.txt"), NameLines(s), NameReadsWhole);
 }
+bool DiskDataFiles::CanStoreName(const std::string& name) const { return StoredAsItIs(name); }
+
 std::string DiskDataFiles::LoadName(const std::string& gameFolder) {
   const std::string path = DataFilePath(gameFolder, "Nome.txt");
   const DataFileContents f = ReadDataFile(path);

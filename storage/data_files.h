@@ -56,6 +56,7 @@ class DiskDataFiles final : public DataFiles {
   void SaveName(const GameState& s) override;
   // The name in Nome.txt below gameFolder, or "" when there is none to read.
   std::string LoadName(const std::string& gameFolder) override;
+  bool CanStoreName(const std::string& name) const override;
 
   // Saves each data file whose contents in the record differ from the file's as last read
   // or written in this run (or that was never read whole): called after every event once

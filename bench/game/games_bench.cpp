@@ -28,6 +28,7 @@ class NoFiles final : public DataFiles {
   void SaveOptions(const GameState&) override {}
   void SaveName(const GameState&) override {}
   std::string LoadName(const std::string&) override { return {}; }
+  bool CanStoreName(const std::string&) const override { return true; }
 };
 
 void WholeGames(benchmark::State& state) {

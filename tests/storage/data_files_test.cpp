@@ -159,6 +159,7 @@ TEST_F(DataFiles, NamesRoundTripWhole) {
   for (const char* name : names) {
     GameState s = Fresh();
     s.standings(Player::Human).name = name;
+    EXPECT_TRUE(files.CanStoreName(name)) << name;  // what the splash takes as it is
     files.SaveName(s);
     EXPECT_EQ(files.LoadName(dir.gameFolder), name);
   }
@@ -168,6 +169,7 @@ TEST_F(DataFiles, NamesRoundTripWhole) {
 TEST_F(DataFiles, ANameTheFormatCannotHoldIsWrittenSafely) {
   GameState s = Fresh();
   s.standings(Player::Human).name = "Mario \"Il Grande\"\r\n\xE6\x97\xA5";
+  EXPECT_FALSE(files.CanStoreName(s.standings(Player::Human).name));  // the splash refuses it
   s.rankedStandings(2).name = s.standings(Player::Human).name;  // the human's ranked row in fresh standings
   files.SaveName(s);
   files.SaveStandings(s);

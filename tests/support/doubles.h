@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,9 @@ class MemoryDataFiles final : public DataFiles {
     saves.push_back("Nome");
   }
   std::string LoadName(const std::string&) override { return name; }
+  // Every name, unless a test gives the data format's own check.
+  bool CanStoreName(const std::string& n) const override { return !canStoreName || canStoreName(n); }
+  std::function<bool(const std::string&)> canStoreName;
 
   int standingsSaves = 0, prizeSaves = 0, gameNumberSaves = 0, optionSaves = 0, nameSaves = 0;
   std::vector<std::int32_t> savedPoints;

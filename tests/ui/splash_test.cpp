@@ -9,6 +9,7 @@
 
 #include "flow/startup.h"
 #include "game/virtual_time.h"
+#include "storage/data_format.h"
 #include "tests/support/doubles.h"
 #include "ui/splash_window.h"
 #include "ui/widgets.h"
@@ -19,6 +20,7 @@ namespace {
 struct SplashTable {
   explicit SplashTable(std::string savedName = "Anna") {
     files.name = std::move(savedName);
+    files.canStoreName = [](const std::string& name) { return StoredAsItIs(name); };  // the data format's own check
     timers.SetTickHandler([this](TimerId id) {
       if (id == TimerId::SplashHandOver) splash.FinishHandOver();
     });

@@ -48,6 +48,7 @@ class LoggingFiles final : public DataFiles {
   void SaveOptions(const GameState&) override { log_.push_back("SaveOptions"); }
   void SaveName(const GameState&) override { log_.push_back("SaveName"); }
   std::string LoadName(const std::string&) override { return "Anna"; }
+  bool CanStoreName(const std::string&) const override { return true; }
   bool music = false;
 
  private:
