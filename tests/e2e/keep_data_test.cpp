@@ -654,7 +654,9 @@ TEST(SavesThatCannotHappen, AnUnreadableStandingsFileIsKeptAsItIs) {
   clock.start();
   while (!scored && clock.elapsed() < 300000) {
     const QImage img = Shot();
-    scored = Pixel(img, places.Corner("prizeName(2)")) == xscreen::kPinkPixel;
+    // Any row past Ambo's: on a busy machine a look may come only after Terno was scored too.
+    for (int row = 2; row <= 6 && !scored; ++row)
+      scored = Pixel(img, places.Corner("prizeName(" + std::to_string(row) + ")")) == xscreen::kPinkPixel;
     if (!scored) human.Play(img);
   }
   ASSERT_TRUE(scored) << "no combination scored";

@@ -108,6 +108,15 @@ class CallerOnTheScreen : public ::testing::Test {
     }
     ASSERT_TRUE(full) << "F11 did not fill the screen";
   }
+  // Space draws the next number: returns how many numbers the saved draw holds once it holds
+  // `count`, or after 5 s.
+  std::size_t DrawBySpace(std::size_t count) {
+    Xdo({"key", "space"});
+    QElapsedTimer t;
+    t.start();
+    while (Saved().size() < count && t.elapsed() < 5000) QThread::msleep(50);
+    return Saved().size();
+  }
   std::vector<int> Saved() const {
     const auto r = LoadCallerRecord(gameFolder_);
     return r ? r->drawn : std::vector<int>{};
@@ -125,13 +134,7 @@ TEST_F(CallerOnTheScreen, TenNumbersDrawnLitOnTheTelevisionThenKilledAndOfferedA
   if (HasFatalFailure()) return;
   EXPECT_EQ(BoardShows(Shot(), {}), "") << "a fresh board";
 
-  for (int i = 1; i <= 10; ++i) {
-    Xdo({"key", "space"});
-    QElapsedTimer t;
-    t.start();
-    while (Saved().size() < static_cast<std::size_t>(i) && t.elapsed() < 5000) QThread::msleep(50);
-    ASSERT_EQ(Saved().size(), static_cast<std::size_t>(i)) << "Space did not draw number " << i;
-  }
+  for (std::size_t i = 1; i <= 10; ++i) ASSERT_EQ(DrawBySpace(i), i) << "Space did not draw number " << i;
   const std::vector<int> drawn = Saved();
   std::string fault;
   ASSERT_TRUE(WaitFor([&](const QImage& img) { return (fault = BoardShows(img, drawn)).empty(); }, 5000)) << fault;
@@ -160,12 +163,8 @@ TEST_F(CallerOnTheScreen, TenNumbersDrawnLitOnTheTelevisionThenKilledAndOfferedA
   EXPECT_EQ(Saved(), drawn);
 
   // And the evening goes on from there.
-  Xdo({"key", "space"});
-  QElapsedTimer t;
-  t.start();
-  while (Saved().size() < 11 && t.elapsed() < 5000) QThread::msleep(50);
+  ASSERT_EQ(DrawBySpace(11), 11u);
   const std::vector<int> after = Saved();
-  ASSERT_EQ(after.size(), 11u);
   EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), after.begin()));
   EXPECT_EQ(std::set<int>(after.begin(), after.end()).size(), 11u);
 }
@@ -177,13 +176,7 @@ TEST_F(CallerOnTheScreen, ASecondCallerSaysTheBoardIsOpenAndLeavesTheDrawAlone) 
   Start();
   FullScreen();
   if (HasFatalFailure()) return;
-  for (int i = 1; i <= 3; ++i) {
-    Xdo({"key", "space"});
-    QElapsedTimer t;
-    t.start();
-    while (Saved().size() < static_cast<std::size_t>(i) && t.elapsed() < 5000) QThread::msleep(50);
-    ASSERT_EQ(Saved().size(), static_cast<std::size_t>(i)) << "Space did not draw number " << i;
-  }
+  for (std::size_t i = 1; i <= 3; ++i) ASSERT_EQ(DrawBySpace(i), i) << "Space did not draw number " << i;
   const std::vector<int> drawn = Saved();
   QFile file(QString::fromStdString(CallerFilePath(gameFolder_)));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -224,12 +217,8 @@ TEST_F(CallerOnTheScreen, ASecondCallerSaysTheBoardIsOpenAndLeavesTheDrawAlone) 
   file.close();
   ASSERT_EQ(game_->state(), QProcess::Running) << "the first caller ended";
   Xdo({"windowfocus", "--sync", window_});
-  Xdo({"key", "space"});
-  QElapsedTimer drawing;
-  drawing.start();
-  while (Saved().size() < 4 && drawing.elapsed() < 5000) QThread::msleep(50);
+  ASSERT_EQ(DrawBySpace(4), 4u) << "the first caller no longer draws";
   const std::vector<int> after = Saved();
-  ASSERT_EQ(after.size(), 4u) << "the first caller no longer draws";
   EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), after.begin()));
 }
 
