@@ -262,7 +262,11 @@ bool SplashUp(int ms) {
 
 // What a game that shows no window is doing: its output, and where each of its threads waits.
 std::string Stuck(Game& game) {
-  std::string out = "output: " + game.Output().toStdString() + "\nthreads:";
+  std::string out = "output: " + game.Output().toStdString() + "\n";
+  QProcess& started = game.process();
+  if (started.state() == QProcess::NotRunning)
+    out += "ended: " + std::string(started.exitStatus() == QProcess::CrashExit ? "by a signal" : "with code " + std::to_string(started.exitCode())) + ", " + started.errorString().toStdString() + "\n";
+  out += "game process " + std::to_string(game.pid()) + "; threads:";
   std::error_code ec;
   for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(game.pid()) + "/task", ec))
     out += " " + Read(task.path() / "comm").trimmed().toStdString() + "@" + Read(task.path() / "wchan").toStdString();
