@@ -262,6 +262,8 @@ bool SplashUp(int ms) {
 
 // What a game that shows no window is doing: its output, and where each of its threads waits.
 std::string Stuck(Game& game) {
+  // The child's output and end reach QProcess only while it is waited for.
+  game.Ended(1000);
   std::string out = "output: " + game.Output().toStdString() + "\n";
   QProcess& started = game.process();
   if (started.state() == QProcess::NotRunning)
