@@ -62,7 +62,10 @@ QImage Shot() {
 }
 
 XServer::XServer(const QStringList& options) {
-  server_.start("Xvfb", QStringList{"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"} + options);
+  // -noreset: the server does not start over each time its last client leaves (a probe, a
+  // screenshot), when a game connecting at that moment could be turned away.
+  server_.start("Xvfb", QStringList{"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"} +
+                            options);
   if (!server_.waitForStarted(10000)) return;
   QByteArray number;
   QElapsedTimer t;
@@ -71,10 +74,28 @@ XServer::XServer(const QStringList& options) {
     server_.waitForReadyRead(500);
     number += server_.readAllStandardOutput();
   }
-  if (number.contains('\n')) display_ = ":" + QString::fromLatin1(number.trimmed());
+  if (!number.contains('\n')) return;
+  // Ready once a client is served: a game started at once must find the display answering.
+  const QString display = ":" + QString::fromLatin1(number.trimmed());
+  t.restart();
+  while (t.elapsed() < 20000 && server_.state() == QProcess::Running) {
+    if (RunTool("xdpyinfo", {"-display", display}, 5000, Streams::kStandardOutputOnly).code == 0) {
+      display_ = display;
+      return;
+    }
+    QThread::msleep(50);
+  }
 }
 
-XServer::~XServer() { Kill(); }
+XServer::~XServer() {
+  // Asked to end, the server takes its socket and lock file with it, so the next server of
+  // the same number starts clean; only then killed.
+  if (server_.state() != QProcess::NotRunning) {
+    server_.terminate();
+    server_.waitForFinished(5000);
+  }
+  Kill();
+}
 
 void XServer::Kill() {
   if (server_.state() == QProcess::NotRunning) return;

@@ -57,7 +57,8 @@ QImage Shot();
 void ShootFrom(const QString& display);
 
 // A virtual X server of a test's own on a free display, 1024 × 768; `options` are added to
-// Xvfb's (e.g. "-ac" to let another local user in). Killed when it goes, or earlier by Kill,
+// Xvfb's (e.g. "-ac" to let another local user in), ready once it answers a client. Ended when
+// it goes (asked first, then killed), or killed earlier by Kill,
 // as a display lost under a running game.
 class XServer {
  public:
