@@ -36,6 +36,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/desktop/proc_status.h"
 #include "tests/support/x_screen.h"
 
 extern char** environ;
@@ -149,20 +150,8 @@ void EndProcess(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// A "Name:   1234 kB" line of /proc/<pid>/status, in kilobytes; -1 when absent.
-long StatusKb(qint64 pid, const std::string& name) {
-  std::istringstream in(ReadText("/proc/" + std::to_string(pid) + "/status"));
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
-  return -1;
-}
+using bench::ReadText;
+using bench::StatusKb;
 // The processor time of each live thread so far, as "name/thread id" (the main thread is
 // "main"), in ms to the nanosecond: the scheduler's own count. (The stat files count in 10 ms
 // ticks, too coarse for a few milliseconds a second.)

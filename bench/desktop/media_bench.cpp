@@ -35,6 +35,7 @@
 
 #include "tests/support/crafted_pictures.h"
 #include "tests/support/crafted_sounds.h"
+#include "bench/desktop/proc_status.h"
 #include "tests/support/x_screen.h"
 
 namespace brenvola {
@@ -52,20 +53,8 @@ using xscreen::Places;
 using xscreen::RunningGame;
 using xscreen::Shot;
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// A "Name:   1234 kB" line of /proc/<pid>/status, in kilobytes; -1 when absent.
-long StatusKb(qint64 pid, const std::string& name) {
-  std::istringstream in(ReadText("/proc/" + std::to_string(pid) + "/status"));
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
-  return -1;
-}
+using bench::ReadText;
+using bench::StatusKb;
 
 // The processor time of the process's main thread so far, in nanoseconds; -1 once it is gone.
 long long MainThreadNs(qint64 pid) {
